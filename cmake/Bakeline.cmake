@@ -1,0 +1,36 @@
+# Project-wide compile settings and helpers.
+
+add_library(bakeline_options INTERFACE)
+target_compile_options(bakeline_options INTERFACE -Wall -Wextra -Wpedantic)
+if(BAKELINE_WERROR)
+  target_compile_options(bakeline_options INTERFACE -Werror)
+endif()
+if(BAKELINE_SANITIZE)
+  target_compile_options(bakeline_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+  target_link_options(bakeline_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# bakeline_add_sources(<target> <dir> [EXCLUDE <regex>...]): every .cpp of a folder (not recursive).
+function(bakeline_add_sources target dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  target_sources(${target} PRIVATE ${sources})
+endfunction()
+
+# bakeline_add_test_dir(<name> <dir> LIBS <libs...>): one GoogleTest executable from every
+# *Test.cpp of a folder, registered with CTest case by case.
+function(bakeline_add_test_dir name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock bakeline_options)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,27 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/scene/World.h"
+
+namespace platform {
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    GetWorld().OnActiveChanged(*this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasStart) {
+    component->_gameObject = this;
+    Component& ref = *component;
+    _components.push_back(std::move(component));
+    GetWorld().OnComponentAttached(ref, hasUpdate, hasStart);
+}
+
+GameObject* GameObject::Child(int i) const {
+    Transform* t = _transform.Child(i);
+    return t != nullptr ? &t->GetGameObject() : nullptr;
+}
+
+} // namespace platform

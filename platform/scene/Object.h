@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class World;
+
+// Base of everything a weak reference can point at: game objects, transforms and components.
+// Each lives in one slot of its world's object table; the slot's generation changes when the
+// object is destroyed, so old references read as empty.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    World& GetWorld() const { return *_world; }
+    uint32_t SlotIndex() const { return _slot; }
+    uint32_t SlotGeneration() const { return _generation; }
+
+private:
+    friend class ObjectTable;
+    World* _world = nullptr;
+    uint32_t _slot = 0;
+    uint32_t _generation = 0;
+};
+
+// The slots of one world. Index 0 is never used, so a zero reference is empty.
+class ObjectTable {
+public:
+    ObjectTable();
+
+    void Register(Object& object, World& world);
+    void Unregister(Object& object);
+
+    Object* Resolve(uint32_t index, uint32_t generation) const {
+        if (index == 0 || index >= _entries.size()) return nullptr;
+        const Entry& e = _entries[index];
+        return e.generation == generation ? e.object : nullptr;
+    }
+    uint32_t LiveCount() const { return _live; }
+
+private:
+    struct Entry {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+        uint32_t nextFree = 0;
+    };
+    std::vector<Entry> _entries;
+    uint32_t _freeHead = 0;
+    uint32_t _live = 0;
+
+public:
+    ObjectTable(const ObjectTable&) = delete;
+    ObjectTable& operator=(const ObjectTable&) = delete;
+};
+
+} // namespace platform

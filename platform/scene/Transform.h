@@ -1,0 +1,76 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/scene/Object.h"
+
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+
+// Placement of one game object: local position, rotation and scale relative to its parent, and
+// the ordered list of its children. World placement is cached and recomputed only when this
+// transform or an ancestor changed.
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : _gameObject(&owner) {}
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+
+    // Local placement.
+    const Vec3& LocalPosition() const { return _localPosition; }
+    const Quat& LocalRotation() const { return _localRotation; }
+    const Vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+    Vec3 LocalEulerAngles() const { return math::ToEuler(_localRotation); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
+
+    // World placement.
+    Vec3 Position() const;
+    Quat Rotation() const;
+    // The world scale as far as a scale can express it (exact without rotated non-uniform scale).
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+
+    // Hierarchy.
+    Transform* Parent() const { return _parent; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    // Child at index i, or nullptr when there is none.
+    Transform* Child(int i) const;
+    const std::vector<Transform*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    // Re-parents (nullptr makes a root). keepWorld keeps the world position, rotation and scale.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+private:
+    friend class World;
+    void MarkDirty();
+    void Refresh() const;
+    void DetachFromParent();
+
+    GameObject* _gameObject;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vec3 _localPosition{0.0f};
+    Quat _localRotation = math::Identity();
+    Vec3 _localScale{1.0f};
+
+    // Cache; a dirty transform implies dirty descendants.
+    mutable bool _dirty = true;
+    mutable Mat4 _localToWorld{1.0f};
+    mutable Quat _worldRotation = math::Identity();
+};
+
+} // namespace platform

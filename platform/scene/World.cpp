@@ -1,0 +1,310 @@
+#include "platform/scene/World.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/feedback/RecordingHaptics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sequence/InvokeScheduler.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/store/Store.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace platform {
+
+const ObjectTable& TableOf(const World& world) {
+    return world.Table();
+}
+
+World::World(WorldServices services) : _services(std::move(services)), _random(_services.seed) {
+    if (!_services.store) _services.store = std::make_unique<MemoryStore>();
+    if (!_services.haptics) _services.haptics = std::make_unique<RecordingHaptics>();
+    if (!_services.analytics) _services.analytics = std::make_unique<Analytics>();
+    _log.SetEcho(_services.echoLog);
+    _physics = std::make_unique<PhysicsWorld>(*this);
+    _sequences = std::make_unique<SequenceRunner>(*this);
+    _invokes = std::make_unique<InvokeScheduler>(*this);
+    _tweens = std::make_unique<TweenManager>(*this);
+    _ui = std::make_unique<UiSystem>(*this);
+    _objects.reserve(1024);
+    _updatables.reserve(256);
+}
+
+World::~World() {
+    DestroyEverything();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *object;
+    _table.Register(ref, *this);
+    _table.Register(ref._transform, *this);
+    ref._ownerIndex = _objects.size();
+    _objects.push_back(std::move(object));
+    if (parent != nullptr) {
+        ref._transform._parent = parent;
+        parent->_children.push_back(&ref._transform);
+        ref._activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
+    }
+    return ref;
+}
+
+GameObject& World::Instantiate(const ObjectTemplate& recipe) {
+    BAKELINE_ASSERT(recipe.IsSet(), "Instantiate of an empty template");
+    ++_buildDepth;
+    GameObject& root = (*recipe._recipe)(*this);
+    --_buildDepth;
+    if (_buildDepth == 0) AwakePending();
+    return root;
+}
+
+GameObject& World::Instantiate(const ObjectTemplate& recipe, Transform* parent, bool keepWorld) {
+    ++_buildDepth;
+    GameObject& root = (*recipe._recipe)(*this);
+    root.GetTransform().SetParent(parent, keepWorld);
+    --_buildDepth;
+    if (_buildDepth == 0) AwakePending();
+    return root;
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (object == nullptr || object->_destroyed) return;
+    if (delay > 0.0f) {
+        _delayedDestroy.push_back({Ref<GameObject>(object), _time.time + static_cast<double>(delay)});
+        return;
+    }
+    if (object->_markedForDestroy) return;
+    object->_markedForDestroy = true;
+    _destroyQueue.push_back(Ref<GameObject>(object));
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (const auto& o : _objects)
+        if (o && !o->_destroyed && o->name == name) return o.get();
+    return nullptr;
+}
+
+void World::OnComponentAttached(Component& component, bool hasUpdate, bool hasStart) {
+    _table.Register(component, *this);
+    component._hasUpdate = hasUpdate;
+    component._started = !hasStart;
+    _pendingAwake.push_back(&component);
+    if (hasUpdate) _updatables.push_back(&component);
+}
+
+void World::AwakePending() {
+    // Components built while these hooks run form a batch of their own.
+    while (!_pendingAwake.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(_pendingAwake);
+        for (Component* c : batch) {
+            if (c->_destroyed || c->_created) continue;
+            c->_created = true;
+            c->OnCreate();
+            if (!c->_started) _pendingStart.push_back(c);
+            UpdateLive(*c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::UpdateLive(Component& c) {
+    if (!c._created || c._destroyed) return;
+    const bool live = c._enabled && c._gameObject->_activeInHierarchy;
+    if (live == c._live) return;
+    c._live = live;
+    if (live) {
+        c.OnEnable();
+    } else {
+        c.OnDisable();
+    }
+}
+
+void World::OnComponentEnabledChanged(Component& component) {
+    UpdateLive(component);
+}
+
+void World::OnActiveChanged(GameObject& object) {
+    const Transform* parent = object._transform._parent;
+    RefreshActive(object, parent == nullptr || parent->GetGameObject()._activeInHierarchy);
+}
+
+void World::OnParentChanged(GameObject& object) {
+    OnActiveChanged(object);
+}
+
+void World::RefreshActive(GameObject& object, bool parentActive) {
+    const bool active = object._activeSelf && parentActive;
+    if (active == object._activeInHierarchy) return;
+    object._activeInHierarchy = active;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (!active && c.sequenceCount > 0) _sequences->StopOwnedBy(c);
+        UpdateLive(c);
+    }
+    // Hooks may re-parent children; walk a snapshot.
+    const std::vector<Transform*> children = object._transform._children;
+    for (Transform* child : children) {
+        if (child->_parent == &object._transform) RefreshActive(child->GetGameObject(), active);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Step(double dt) {
+    AwakePending();
+
+    // 1. time
+    _time.BeginFrame(dt);
+
+    // 2. input and UI routing
+    _pointer.BeginFrame();
+    _ui->Route(_pointer.State());
+
+    // 3. physics in fixed steps of scaled time
+    _physicsAccumulator += static_cast<double>(_time.deltaTime);
+    int steps = 0;
+    constexpr double fixed = PhysicsWorld::FIXED_DELTA_TIME;
+    while (_physicsAccumulator + 1e-9 >= fixed && steps < PhysicsWorld::MAX_STEPS_PER_FRAME) {
+        _physics->Step();
+        _physicsAccumulator -= fixed;
+        ++steps;
+    }
+    if (steps == PhysicsWorld::MAX_STEPS_PER_FRAME && _physicsAccumulator >= fixed) {
+        _physicsAccumulator = 0.0; // fell behind: drop the backlog rather than spiral
+    }
+
+    // 4. OnStart, then Update
+    RunStarts();
+    RunUpdates();
+
+    // 5. sequences, then delayed calls
+    _sequences->Tick();
+    _invokes->Tick();
+
+    // 6. tweens
+    _tweens->Tick(_time.deltaTime);
+
+    // 7. destruction
+    RunDestruction();
+
+    // 8. durable store
+    _services.store->Flush();
+}
+
+void World::RunStarts() {
+    if (_pendingStart.empty()) return;
+    size_t keep = 0;
+    const size_t count = _pendingStart.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _pendingStart[i];
+        if (c->_destroyed) continue;
+        if (!c->_started && c->_live) {
+            c->_started = true;
+            c->OnStart();
+            continue;
+        }
+        if (!c->_started) _pendingStart[keep++] = c;
+    }
+    // Components queued by the hooks above come after the ones kept.
+    _pendingStart.erase(_pendingStart.begin() + static_cast<std::ptrdiff_t>(keep),
+                        _pendingStart.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void World::RunUpdates() {
+    const size_t count = _updatables.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _updatables[i];
+        if (c->_live && c->_started && !c->_destroyed) c->Update();
+    }
+}
+
+void World::RunDestruction() {
+    if (!_delayedDestroy.empty()) {
+        size_t keep = 0;
+        for (size_t i = 0; i < _delayedDestroy.size(); ++i) {
+            DelayedDestroy& d = _delayedDestroy[i];
+            GameObject* o = d.object.Get();
+            if (o == nullptr || o->_destroyed) continue;
+            if (d.due <= _time.time + 1e-9) {
+                Destroy(o);
+                continue;
+            }
+            _delayedDestroy[keep++] = d;
+        }
+        _delayedDestroy.resize(keep);
+    }
+    // OnDestroy hooks may destroy more; the queue grows while it is walked.
+    for (size_t i = 0; i < _destroyQueue.size(); ++i) {
+        GameObject* o = _destroyQueue[i].Get();
+        if (o != nullptr && !o->_destroyed) DestroyNow(*o);
+    }
+    _destroyQueue.clear();
+    if (!_anyDestroyed) return;
+    _anyDestroyed = false;
+
+    auto dead = [](const Component* c) { return c->_destroyed; };
+    _updatables.erase(std::remove_if(_updatables.begin(), _updatables.end(), dead), _updatables.end());
+    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead),
+                        _pendingStart.end());
+    _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead),
+                        _pendingAwake.end());
+    _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
+    for (size_t i = 0; i < _objects.size(); ++i)
+        _objects[i]->_ownerIndex = i;
+    _graveyard.clear();
+}
+
+void World::DestroyNow(GameObject& object) {
+    object._destroyed = true;
+    object._markedForDestroy = true;
+    // Children first.
+    const std::vector<Transform*> children = object._transform._children;
+    for (Transform* child : children) {
+        GameObject& c = child->GetGameObject();
+        if (!c._destroyed) DestroyNow(c);
+    }
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (c._destroyed) continue;
+        if (c.sequenceCount > 0) _sequences->StopOwnedBy(c);
+        if (c._live) {
+            c._live = false;
+            c.OnDisable();
+        }
+        if (c._created) c.OnDestroy();
+        c._destroyed = true;
+        _table.Unregister(c);
+    }
+    object._transform.DetachFromParent();
+    for (Transform* child : object._transform._children)
+        child->_parent = nullptr;
+    object._transform._children.clear();
+    _table.Unregister(object._transform);
+    _table.Unregister(object);
+    _anyDestroyed = true;
+    _graveyard.push_back(std::move(_objects[object._ownerIndex]));
+}
+
+void World::DestroyEverything() {
+    AwakePending();
+    for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) {
+        GameObject* o = it->get();
+        if (o != nullptr && !o->_destroyed && o->_transform._parent == nullptr) DestroyNow(*o);
+    }
+    // Anything left (children whose parent was destroyed above are gone already).
+    for (auto& o : _objects)
+        if (o && !o->_destroyed) DestroyNow(*o);
+    _updatables.clear();
+    _pendingStart.clear();
+    _pendingAwake.clear();
+    _graveyard.clear();
+    _objects.clear();
+    _instances.Clear();
+}
+
+} // namespace platform

@@ -1,0 +1,125 @@
+#pragma once
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/Pointer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SingleInstances.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Analytics;
+class Haptics;
+class InvokeScheduler;
+class PhysicsWorld;
+class SequenceRunner;
+class Store;
+class TweenManager;
+class UiSystem;
+
+// The services a world runs on; whatever is left empty gets its in-memory or recording back end.
+struct WorldServices {
+    uint64_t seed = 1;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<Analytics> analytics;
+    bool echoLog = true;
+};
+
+// One scene: its objects, physics, sequences, delayed calls, tweens, UI, input and services.
+// Step(dt) runs one frame in a fixed order:
+//   1 time, 2 input and UI routing, 3 physics (fixed 0.02 s steps), 4 OnStart then Update,
+//   5 sequences then delayed calls, 6 tweens, 7 destruction, 8 store flush.
+class World {
+public:
+    explicit World(WorldServices services = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Runs the recipe and then the OnCreate / OnEnable of everything it built.
+    GameObject& Instantiate(const ObjectTemplate& recipe);
+    GameObject& Instantiate(const ObjectTemplate& recipe, Transform* parent, bool keepWorld = false);
+    // Marks the object (and its subtree) for destruction at the end of the frame, or after delay
+    // seconds of scaled time.
+    void Destroy(GameObject* object, float delay = 0.0f);
+    // Runs OnCreate / OnEnable of components built outside Instantiate. Step does it too.
+    void AwakePending();
+    // First object with the name, active or not; nullptr when none.
+    GameObject* Find(const std::string& name) const;
+    // Every live object in creation order (destroyed ones are removed at the end of a frame).
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+
+    // The frame.
+    void Step(double dt);
+
+    // Services.
+    Time& GetTime() { return _time; }
+    Random& GetRandom() { return _random; }
+    Log& GetLog() { return _log; }
+    Pointer& Input() { return _pointer; }
+    PhysicsWorld& Physics() { return *_physics; }
+    SequenceRunner& Sequences() { return *_sequences; }
+    InvokeScheduler& Invokes() { return *_invokes; }
+    TweenManager& Tweens() { return *_tweens; }
+    UiSystem& Ui() { return *_ui; }
+    Store& GetStore() { return *_services.store; }
+    Haptics& GetHaptics() { return *_services.haptics; }
+    Analytics& GetAnalytics() { return *_services.analytics; }
+    SingleInstances& Instances() { return _instances; }
+    const ObjectTable& Table() const { return _table; }
+
+    // Engine-internal notifications.
+    void OnParentChanged(GameObject& object);
+    void OnComponentAttached(Component& component, bool hasUpdate, bool hasStart);
+    void OnComponentEnabledChanged(Component& component);
+    void OnActiveChanged(GameObject& object);
+
+private:
+    void RefreshActive(GameObject& object, bool parentActive);
+    void UpdateLive(Component& component);
+    void RunStarts();
+    void RunUpdates();
+    void RunDestruction();
+    void DestroyNow(GameObject& object);
+    void DestroyEverything();
+
+    WorldServices _services;
+    ObjectTable _table;
+    Time _time;
+    Random _random;
+    Log _log;
+    Pointer _pointer;
+    SingleInstances _instances;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<SequenceRunner> _sequences;
+    std::unique_ptr<InvokeScheduler> _invokes;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<UiSystem> _ui;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _pendingAwake;
+    std::vector<Component*> _pendingStart;
+    std::vector<Component*> _updatables;
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> _delayedDestroy;
+    std::vector<Ref<GameObject>> _destroyQueue;
+    std::vector<std::unique_ptr<GameObject>> _graveyard;
+    double _physicsAccumulator = 0.0;
+    int _buildDepth = 0;
+    bool _anyDestroyed = false;
+};
+
+} // namespace platform

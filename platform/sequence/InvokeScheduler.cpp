@@ -1,0 +1,7 @@
+#include "platform/sequence/InvokeScheduler.h"
+
+namespace platform {
+
+void InvokeScheduler::Tick() {}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and benchmarking need.
+# Usage: tools/install-deps.sh [--web] [--screens]
+#   --web      also the Emscripten toolchain and the browser test tools
+#   --screens  also Xvfb for window smoke tests
+set -euo pipefail
+
+packages=(
+  cmake ninja-build pkg-config g++ git
+  libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev libsqlite3-dev libstb-dev
+  libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libbox2d-dev libbullet-dev libtweeny-dev
+  clang-format valgrind
+)
+for arg in "$@"; do
+  case "$arg" in
+    --web) packages+=(emscripten nodejs npm chromium) ;;
+    --screens) packages+=(xvfb xauth) ;;
+    *) echo "install-deps: unknown option '$arg' (expected --web or --screens)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: these packages are missing: ${missing[*]}" >&2
+  echo "install-deps: run as root:  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
