@@ -8,6 +8,10 @@ namespace platform {
 class Time {
 public:
     static constexpr float MAX_DELTA_TIME = 1.0f / 3.0f;
+    // Due times are compared with this tolerance: frame times are floats summed into a double,
+    // so fifty frames of 0.02 s fall a few 1e-8 short of one second.
+    static constexpr double EPSILON = 1e-5;
+    bool IsDue(double dueTime) const { return time + EPSILON >= dueTime; }
 
     void BeginFrame(double dt);
 

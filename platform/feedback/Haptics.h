@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,6 +15,9 @@ enum class HapticPreset {
     RigidImpact,
     SoftImpact
 };
+
+// The preset's name as the game writes it ("MediumImpact").
+std::string_view HapticPresetName(HapticPreset preset);
 
 // The haptics facility: plays presets and authored clips on its back end.
 class Haptics {

@@ -1,9 +1,17 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/physics/OrientedBox.h"
+#include "platform/physics/SweepAndPrune.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace platform {
 
 class BoxCollider;
+class GameObject;
+class Transform;
 class World;
 struct Ray;
 
@@ -14,21 +22,141 @@ struct RaycastHit {
 };
 
 // Box colliders, trigger contacts and ray picking of one world.
+//
+// Contacts. Two colliders are in contact when their boxes overlap (touching counts), at least one
+// is a trigger, at least one belongs to a moving body (the nearest object upward, itself included,
+// with a Rigidbody), they do not belong to the same body, and both are enabled on objects active
+// in the hierarchy. Every component of each collider's own object hears of it, enabled or not
+// (never those of an inactive object), with the other collider as argument:
+//   OnTriggerEnter  on the first step of a contact;
+//   OnTriggerStay   on every later step while it lasts;
+//   OnTriggerExit   on the first step it no longer holds while both colliders are still enabled
+//                   on active objects: the boxes separated, or a trigger flag, a body or a parent
+//                   changed so that the pair no longer qualifies.
+// Disabling a collider or deactivating its object ends its contacts without exit notices; when it
+// comes back inside a volume, that is a new enter. A destroyed collider's contacts end without
+// notices.
+//
+// Order. A step computes all of its notices from the current transforms first, then delivers
+// them: every exit, then every enter and stay, each group pair by pair in the creation order of
+// the pairs' colliders (ordered by the earlier-created collider of each pair, then by the other).
+// Of the two sides of one contact, the side whose collider is not a trigger (the thing that
+// entered the volume) is told first, then the trigger volume's side; when both are triggers, the
+// moving body's side first; when both move, the earlier-created collider's side first. Before each
+// call to a component the delivery checks again that the receiving collider still exists, is
+// enabled on an active object and has not been disabled since the step computed the notice, and
+// that the other collider still exists; otherwise the rest of that notice is dropped. (So when the
+// first side hides its own object in its handler, the second side still hears of the contact.) Components added to an object during a delivery hear from the
+// next notice on.
+//
+// Cost. The broad phase is a sort-and-sweep along z that re-sorts the previous order; a collider
+// whose placement (the local pose of an object without a parent, else the world matrix), centre
+// and size did not change keeps its box, though every collider is still looked at on every step.
+// Once its buffers have grown, a step allocates nothing.
 class PhysicsWorld {
 public:
     static constexpr float FIXED_DELTA_TIME = 0.02f;
     static constexpr int MAX_STEPS_PER_FRAME = 8;
 
-    explicit PhysicsWorld(World& world) : _world(world) {}
+    explicit PhysicsWorld(World& world);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // One fixed step: contacts from the current transforms, then their notices.
     void Step();
 
-    // Nearest enabled collider on an active object hit by the ray within maxDistance.
+    // Nearest enabled collider on an active object (triggers included) hit by the ray within
+    // maxDistance; ties go to the earlier-created collider. A collider whose box holds the ray's
+    // origin is not hit. A non-finite origin, a zero or non-finite direction, or a negative
+    // maxDistance hits nothing.
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
+    // Contacts that held on the last step.
+    size_t ContactCount() const { return _contacts.size(); }
+    // Colliders known to the physics (created and not destroyed).
+    size_t ColliderCount() const { return _proxies.size() - _free.size() - _released.size(); }
+
+    // Engine-internal: called by BoxCollider and Rigidbody from their hooks.
+    void Register(BoxCollider& collider);
+    void Unregister(BoxCollider& collider);
+    void EndContacts(BoxCollider& collider);
+    void AddBody(GameObject& object);
+    void RemoveBody(GameObject& object);
+
 private:
+    enum class Notice : uint8_t { None, Enter, Stay, Exit };
+    using Box = SweepAndPrune::Box;
+
+    // One registered collider. The pointers are set from the collider's OnCreate to its
+    // OnDestroy, so they never outlive it.
+    struct Proxy {
+        BoxCollider* collider = nullptr;
+        const Transform* transform = nullptr;
+        uint32_t serial = 0; // creation order, never reused
+        uint32_t epoch = 0;  // changes whenever the collider's contacts end silently
+        Box entry;           // as the broad phase has it
+        bool stale = true;   // the box below was not built yet
+        bool finite = true;
+        bool aligned = false;
+        bool warned = false;
+        // What the box was built from: the local pose of an object without a parent, else its
+        // world matrix; and the collider's centre and size.
+        bool root = false;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        Mat4 placement{1.0f};
+        Vec3 center{0.0f};
+        Vec3 size{0.0f};
+        OrientedBox box;
+    };
+    // One side of a contact as it was when the step computed it.
+    struct Side {
+        uint32_t proxy;
+        uint32_t serial;
+        uint32_t epoch;
+    };
+    struct Contact {
+        uint64_t key; // serials of the pair, the earlier-created collider in the high half
+        uint32_t a;   // proxy of the earlier-created collider
+        uint32_t b;
+        uint32_t epochA;
+        uint32_t epochB;
+        bool bFirst; // b's side is told first
+        Notice notice;
+
+        Side A() const { return {a, static_cast<uint32_t>(key >> 32), epochA}; }
+        Side B() const { return {b, static_cast<uint32_t>(key), epochB}; }
+    };
+
+    void ReleaseProxies();
+    void RefreshBoxes();
+    void RefreshBox(uint32_t index);
+    static bool Moved(const Proxy& proxy);
+    void Rebuild(Proxy& proxy);
+    uint32_t BodyOf(const Transform& transform) const;
+    void FindContacts();
+    Contact MakeContact(uint32_t x, uint32_t y) const;
+    bool TellsFirst(const Proxy& x, const Proxy& y) const;
+    void MatchLastStep();
+    bool Intact(const Side& side) const;
+    bool Exists(const Side& side) const;
+    void Deliver();
+    void Deliver(const Contact& contact);
+    void Notify(const Side& receiver, const Side& other, Notice notice);
+    bool CurrentBox(const Proxy& proxy, OrientedBox& box) const;
+
     World& _world;
+    std::vector<Proxy> _proxies;
+    std::vector<uint32_t> _free;     // proxies ready for reuse
+    std::vector<uint32_t> _released; // unregistered; reusable once the broad phase compacted
+    std::vector<uint16_t> _bodies;   // Rigidbody count per object slot
+    SweepAndPrune _sweep;
+    std::vector<SweepAndPrune::Pair> _pairs;
+    std::vector<Contact> _contacts;     // this step's, sorted by key
+    std::vector<Contact> _lastContacts; // the step before, sorted by key
+    uint32_t _nextSerial = 1;
+    bool _delivering = false;
 };
 
 } // namespace platform

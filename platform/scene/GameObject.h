@@ -89,7 +89,8 @@ T* GameObject::GetComponent() const {
     for (const auto& c : _components) {
         if (c->_destroyed) continue;
         if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            const Component& component = *c;
+            if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
         } else {
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }

@@ -17,6 +17,18 @@ const ObjectTable& TableOf(const World& world) {
     return world.Table();
 }
 
+WorldServices::WorldServices() = default;
+WorldServices::~WorldServices() = default;
+WorldServices::WorldServices(WorldServices&&) noexcept = default;
+WorldServices& WorldServices::operator=(WorldServices&&) noexcept = default;
+
+WorldServices WorldServices::Quiet(uint64_t seed) {
+    WorldServices s;
+    s.seed = seed;
+    s.echoLog = false;
+    return s;
+}
+
 World::World(WorldServices services) : _services(std::move(services)), _random(_services.seed) {
     if (!_services.store) _services.store = std::make_unique<MemoryStore>();
     if (!_services.haptics) _services.haptics = std::make_unique<RecordingHaptics>();
@@ -193,7 +205,17 @@ void World::Step(double dt) {
     RunDestruction();
 
     // 8. durable store
-    _services.store->Flush();
+    FlushStore();
+}
+
+void World::FlushStore() {
+    if (_services.store->Flush()) {
+        _storeFailing = false;
+        return;
+    }
+    // The writes stay pending and are tried again next frame; say so once, not every frame.
+    if (!_storeFailing) _log.Warning("progress could not be saved: " + std::string(_services.store->LastError()));
+    _storeFailing = true;
 }
 
 void World::RunStarts() {
@@ -230,7 +252,7 @@ void World::RunDestruction() {
             DelayedDestroy& d = _delayedDestroy[i];
             GameObject* o = d.object.Get();
             if (o == nullptr || o->_destroyed) continue;
-            if (d.due <= _time.time + 1e-9) {
+            if (_time.IsDue(d.due)) {
                 Destroy(o);
                 continue;
             }

@@ -26,6 +26,13 @@ class UiSystem;
 
 // The services a world runs on; whatever is left empty gets its in-memory or recording back end.
 struct WorldServices {
+    WorldServices();
+    ~WorldServices();
+    WorldServices(WorldServices&&) noexcept;
+    WorldServices& operator=(WorldServices&&) noexcept;
+    // In-memory back ends and a log that does not echo (tests, tools).
+    static WorldServices Quiet(uint64_t seed = 1);
+
     uint64_t seed = 1;
     std::unique_ptr<Store> store;
     std::unique_ptr<Haptics> haptics;
@@ -92,6 +99,7 @@ private:
     void RunDestruction();
     void DestroyNow(GameObject& object);
     void DestroyEverything();
+    void FlushStore();
 
     WorldServices _services;
     ObjectTable _table;
@@ -120,6 +128,7 @@ private:
     double _physicsAccumulator = 0.0;
     int _buildDepth = 0;
     bool _anyDestroyed = false;
+    bool _storeFailing = false;
 };
 
 } // namespace platform

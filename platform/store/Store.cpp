@@ -21,11 +21,21 @@ std::string Store::GetString(const std::string& key, const std::string& defaultV
 }
 
 void Store::SetInt(const std::string& key, int32_t value) {
+    // Writing the value a key already holds changes nothing durable; skipping it keeps frames that
+    // rewrite a key every frame free of work and allocation.
+    auto it = _values.find(key);
+    if (it != _values.end()) {
+        if (const auto* v = std::get_if<int32_t>(&it->second); v != nullptr && *v == value) return;
+    }
     _values[key] = value;
     _pending[key] = Value(value);
 }
 
 void Store::SetString(const std::string& key, const std::string& value) {
+    auto it = _values.find(key);
+    if (it != _values.end()) {
+        if (const auto* v = std::get_if<std::string>(&it->second); v != nullptr && *v == value) return;
+    }
     _values[key] = value;
     _pending[key] = Value(value);
 }

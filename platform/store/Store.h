@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform {
@@ -30,8 +31,9 @@ public:
     bool HasPendingWrites() const { return !_pending.empty(); }
 
     // Makes the writes since the last flush durable. Returns false (and keeps them pending) when
-    // the back end could not write; the back end reports why.
+    // the back end could not write; LastError says why.
     bool Flush();
+    virtual std::string_view LastError() const { return {}; }
 
 protected:
     // The writes of one flush: a key with a value is set, a key without one is deleted.

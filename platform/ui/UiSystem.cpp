@@ -1,7 +1,317 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/input/Pointer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+#include <tuple>
+
 namespace platform {
 
-void UiSystem::Route(const PointerState&) {}
+bool operator<(const UiOrder& a, const UiOrder& b) {
+    return std::tie(a.space, a.sortOrder, a.canvasSequence, a.drawIndex) <
+           std::tie(b.space, b.sortOrder, b.canvasSequence, b.drawIndex);
+}
+
+namespace {
+
+constexpr int SCREEN_SPACE = 1;
+constexpr int WORLD_SPACE = 0;
+
+void Visit(GameObject& object, Canvas& sorting, Canvas& root, std::vector<UiElement>& out,
+           uint32_t& drawIndex) {
+    if (!object.ActiveInHierarchy()) return;
+    Canvas* sortingHere = &sorting;
+    if (Canvas* nested = object.GetComponent<Canvas>(); nested != nullptr && nested != &root) {
+        if (!nested->IsEnabled()) return;
+        if (nested->overrideSorting) sortingHere = nested;
+    }
+    if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+        const int space = root.space == CanvasSpace::Screen ? SCREEN_SPACE : WORLD_SPACE;
+        out.push_back({rect,
+                       sortingHere,
+                       &root,
+                       {space, sortingHere->sortOrder, sortingHere->Sequence(), drawIndex++}});
+    }
+    for (const Transform* child : object.GetTransform().Children())
+        Visit(child->GetGameObject(), *sortingHere, root, out, drawIndex);
+}
+
+bool TakesPointer(const GameObject& object) {
+    if (object.GetComponent<Button>() != nullptr) return true;
+    const Image* image = object.GetComponent<Image>();
+    if (image != nullptr && image->IsEnabled() && image->raycastTarget) return true;
+    const Text* text = object.GetComponent<Text>();
+    return text != nullptr && text->IsEnabled() && text->raycastTarget;
+}
+
+enum class Chain { Button, PassThrough, Block };
+
+// The nearest clickable button at or above an object, looking no higher than `top` (nullptr: the
+// scene root).
+Chain FindButton(GameObject& from, const GameObject* top, Button*& found) {
+    bool sawButton = false;
+    for (const Transform* t = &from.GetTransform(); t != nullptr; t = t->Parent()) {
+        GameObject& object = t->GetGameObject();
+        if (Button* button = object.GetComponent<Button>()) {
+            sawButton = true;
+            if (button->IsClickable()) {
+                found = button;
+                return Chain::Button;
+            }
+        }
+        if (&object == top) break;
+    }
+    return sawButton ? Chain::PassThrough : Chain::Block;
+}
+
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Whether the point (or, on a world-space canvas, the ray through it, in front of the scene's nearest
+// collider) falls inside the element's rectangle.
+bool Hits(const UiElement& element, Vec2 screenPoint, const Ray* ray, float sceneLimit) {
+    Vec2 local(0.0f);
+    if (element.order.space == SCREEN_SPACE) {
+        if (!element.rect->LocalPointFromScreen(screenPoint, local)) return false;
+    } else {
+        float distance = 0.0f;
+        if (ray == nullptr || !element.rect->LocalPointFromRay(*ray, local, distance)) return false;
+        if (distance > sceneLimit) return false;
+    }
+    return element.rect->LocalRect().Contains(local);
+}
+
+} // namespace
+
+UiSystem::UiSystem(World& world) : _world(world) {
+    _scratch.reserve(256);
+}
+
+UiSystem::~UiSystem() = default;
+
+Button* UiSystem::PressedButton() const {
+    return _pressed.Get();
+}
+
+// ---------------------------------------------------------------- canvases and layout
+
+void UiSystem::Register(Canvas& canvas) {
+    canvas._sequence = _nextSequence++;
+    _canvases.push_back(Ref<Canvas>(canvas));
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    const Ref<Canvas> gone(canvas);
+    _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(),
+                                   [&gone](const Ref<Canvas>& c) { return c.SameAs(gone) || !c; }),
+                    _canvases.end());
+}
+
+bool UiSystem::ScreenUsable(Vec2 screenSize) {
+    if (Finite(screenSize) && screenSize.x > 0.0f && screenSize.y > 0.0f) {
+        _warnedScreen = false;
+        return true;
+    }
+    const bool minimised = screenSize.x == 0.0f || screenSize.y == 0.0f;
+    if (!minimised && !_warnedScreen) {
+        _world.GetLog().Warning(fmt::format(
+            "UI: screen size {} x {} is not a positive finite size; the canvases keep their last layout",
+            screenSize.x, screenSize.y));
+        _warnedScreen = true;
+    }
+    return false;
+}
+
+void UiSystem::LayOut() {
+    const Vec2 screenSize = _world.Input().screenSize;
+    const bool fit = ScreenUsable(screenSize);
+    // Index loop: nothing registers during layout, but stay safe if a hook ever does.
+    for (size_t i = 0; i < _canvases.size(); ++i) {
+        Canvas* canvas = _canvases[i].Get();
+        if (canvas == nullptr || !canvas->IsRoot()) continue;
+        if (canvas->space == CanvasSpace::Screen && fit) canvas->FitScreen(screenSize);
+        LayOutChildren(canvas->GetTransform(), canvas->GetComponent<RectTransform>()->LocalRect());
+    }
+}
+
+void UiSystem::LayOutChildren(const Transform& parent, const Rect& parentRect) {
+    for (const Transform* child : parent.Children()) {
+        if (RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>()) {
+            LayOutChildren(*child, rect->LayOut(parentRect));
+        } else {
+            LayOutChildren(*child, Rect{});
+        }
+    }
+}
+
+void UiSystem::CollectVisible(std::vector<UiElement>& out) const {
+    out.clear();
+    uint32_t drawIndex = 0;
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* canvas = ref.Get();
+        if (canvas == nullptr || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
+        Visit(canvas->GetGameObject(), *canvas, *canvas, out, drawIndex);
+    }
+    // Keys are unique (drawIndex), so an unstable sort gives one order and allocates nothing.
+    std::sort(out.begin(), out.end(),
+              [](const UiElement& a, const UiElement& b) { return a.order < b.order; });
+}
+
+// ---------------------------------------------------------------- hit testing
+
+PointerTarget UiSystem::TargetAt(Vec2 screenPoint) {
+    PointerTarget target;
+    const Camera* camera = Camera::Main(_world);
+    Ray ray;
+    RaycastHit hit;
+    bool colliderHit = false;
+    if (camera != nullptr) {
+        ray = camera->ScreenPointToRay(screenPoint, _world.Input().screenSize);
+        colliderHit = _world.Physics().Raycast(ray, camera->farClip, hit) && hit.collider != nullptr;
+    }
+    const float sceneLimit = colliderHit ? hit.distance : std::numeric_limits<float>::infinity();
+    if (TargetAmongElements(screenPoint, camera != nullptr ? &ray : nullptr, sceneLimit, target))
+        return target;
+    if (colliderHit) TargetOnCollider(hit.collider->GetGameObject(), target);
+    return target;
+}
+
+bool UiSystem::TargetAmongElements(Vec2 screenPoint, const Ray* ray, float sceneLimit,
+                                   PointerTarget& target) {
+    CollectVisible(_scratch);
+    for (auto it = _scratch.rbegin(); it != _scratch.rend(); ++it) {
+        GameObject& object = it->rect->GetGameObject();
+        if (!TakesPointer(object) || !Hits(*it, screenPoint, ray, sceneLimit)) continue;
+        Button* button = nullptr;
+        const Chain chain = FindButton(object, &it->rootCanvas->GetGameObject(), button);
+        if (chain == Chain::PassThrough) continue;
+        target.button = button;
+        target.blocker = chain == Chain::Block ? &object : nullptr;
+        target.overScreenUi = it->order.space == SCREEN_SPACE;
+        return true;
+    }
+    return false;
+}
+
+void UiSystem::TargetOnCollider(GameObject& object, PointerTarget& target) {
+    Button* button = nullptr;
+    switch (FindButton(object, nullptr, button)) {
+    case Chain::Button:
+        target.button = button;
+        break;
+    case Chain::Block:
+        target.blocker = &object;
+        break;
+    case Chain::PassThrough:
+        break; // nothing beyond the nearest collider is looked at
+    }
+}
+
+// ---------------------------------------------------------------- routing
+
+void UiSystem::Route(const PointerState& pointer) {
+    LayOut();
+    _pressTaken = false;
+    _pressOverUi = false;
+    // A release that ends a press of an earlier frame comes before a new press of this frame.
+    if (pointer.wentUp && _wasHeld) Release(pointer.position);
+    if (pointer.wentDown) Press(pointer.position);
+    if (pointer.wentDown && pointer.wentUp && !pointer.held) Release(pointer.position);
+    _wasHeld = pointer.held;
+}
+
+void UiSystem::Press(Vec2 position) {
+    const PointerTarget target = TargetAt(position);
+    _pressOverUi = target.overScreenUi;
+    _pressed = target.button;
+    _pressTaken = target.button != nullptr;
+}
+
+void UiSystem::Release(Vec2 position) {
+    Button* pressed = _pressed.Get();
+    _pressed.Reset();
+    if (pressed == nullptr) return;
+    if (TargetAt(position).button == pressed) pressed->RunClickListeners();
+}
+
+// ---------------------------------------------------------------- programmatic clicks
+
+ClickReport UiSystem::ClickPoint(Button& button, Vec2& point) {
+    const GameObject& object = button.GetGameObject();
+    const Vec2 screenSize = _world.Input().screenSize;
+    const RectTransform* rect = button.GetComponent<RectTransform>();
+    const Canvas* root = rect != nullptr ? Canvas::RootOf(object) : nullptr;
+    if (root != nullptr && root->space == CanvasSpace::Screen) {
+        if (rect->ScreenRect().IsEmpty())
+            return {ClickResult::Hidden, fmt::format("'{}' has no area on screen", object.name)};
+        const Vec3 centre = object.GetTransform().TransformPoint(Vec3(rect->LocalRect().Center(), 0.0f));
+        point = {centre.x, centre.y};
+    } else {
+        const Camera* camera = Camera::Main(_world);
+        if (camera == nullptr)
+            return {ClickResult::OffScreen, fmt::format("no main camera looks at '{}'", object.name)};
+        const Vec3 centre = rect != nullptr
+                                ? object.GetTransform().TransformPoint(Vec3(rect->LocalRect().Center(), 0.0f))
+                                : object.GetTransform().Position();
+        const Vec3 projected = camera->WorldToScreenPoint(centre, screenSize);
+        if (projected.z <= 0.0f)
+            return {ClickResult::OffScreen, fmt::format("'{}' is behind the camera", object.name)};
+        point = {projected.x, projected.y};
+    }
+    if (!Rect{Vec2(0.0f), screenSize}.Contains(point)) {
+        return {ClickResult::OffScreen,
+                fmt::format("'{}' is off the screen at ({:.0f}, {:.0f})", object.name, point.x, point.y)};
+    }
+    return {};
+}
+
+ClickReport UiSystem::Click(Button& button) {
+    LayOut();
+    const GameObject& object = button.GetGameObject();
+    if (!object.ActiveInHierarchy())
+        return {ClickResult::Hidden, fmt::format("'{}' is not active in the hierarchy", object.name)};
+    if (!Canvas::AllOn(object))
+        return {ClickResult::Hidden, fmt::format("'{}' is on a canvas that is switched off", object.name)};
+    if (!button.IsEnabled())
+        return {ClickResult::Disabled, fmt::format("the button of '{}' is disabled", object.name)};
+    if (!button.interactable)
+        return {ClickResult::NotInteractable, fmt::format("'{}' is not interactable", object.name)};
+    if (!button.IsActiveAndEnabled())
+        return {ClickResult::Disabled,
+                fmt::format("the button of '{}' has not been created yet", object.name)};
+
+    const bool sceneButton = button.GetComponent<RectTransform>() == nullptr;
+    if (sceneButton && Camera::Main(_world) == nullptr) {
+        button.RunClickListeners();
+        return {};
+    }
+    Vec2 point(0.0f);
+    if (ClickReport where = ClickPoint(button, point); !where.Clicked()) return where;
+
+    const PointerTarget target = TargetAt(point);
+    // A scene button the ray does not reach (its object's position outside its box) is not covered.
+    if (target.button == &button || (sceneButton && target.button == nullptr && target.blocker == nullptr)) {
+        button.RunClickListeners();
+        return {};
+    }
+    const GameObject* cover = target.button != nullptr ? &target.button->GetGameObject() : target.blocker;
+    if (cover == nullptr)
+        return {ClickResult::Covered, fmt::format("the pointer does not reach '{}'", object.name)};
+    return {ClickResult::Covered, fmt::format("'{}' is covered by '{}'", object.name, cover->name)};
+}
 
 } // namespace platform

@@ -1,20 +1,129 @@
 #pragma once
+#include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
-struct PointerState;
+class Button;
+class Canvas;
+class GameObject;
+class RectTransform;
+class Transform;
 class World;
+struct PointerState;
+struct Ray;
+struct Rect;
 
-// Canvases and the routing of pointer presses to buttons.
+// Place of an element in the drawing order, compared field by field; the larger is in front.
+struct UiOrder {
+    int space = 0; // 1 for screen-space canvases, which are drawn over the scene; 0 for world space
+    int sortOrder = 0;
+    uint32_t canvasSequence = 0;
+    uint32_t drawIndex = 0; // depth-first position, unique
+
+    friend bool operator<(const UiOrder& a, const UiOrder& b);
+};
+
+// An element that is shown: active in the hierarchy, on canvases that are all on. The pointers hold
+// until objects are destroyed (end of frame); do not keep them across frames.
+struct UiElement {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;     // the canvas whose sort order places it in the drawing order
+    Canvas* rootCanvas = nullptr; // the canvas whose space it is drawn in
+    UiOrder order;
+};
+
+// What a press at a screen point would reach.
+struct PointerTarget {
+    Button* button = nullptr;      // the clickable button that takes it
+    GameObject* blocker = nullptr; // when no button takes it: the element or collider that stops it
+    bool overScreenUi = false;     // a screen-space element took it or stopped it
+};
+
+enum class ClickResult { Clicked, Hidden, Disabled, NotInteractable, OffScreen, Covered };
+
+struct ClickReport {
+    ClickResult result = ClickResult::Clicked;
+    std::string reason; // what stopped the click, naming the objects; empty when clicked
+    bool Clicked() const { return result == ClickResult::Clicked; }
+};
+
+// The canvases of a world, their layout, and the routing of the pointer to buttons.
+//
+// Every frame (phase 2) Route lays the canvases out (screen-space ones fitted to
+// world.Input().screenSize, every RectTransform placed by its anchored position) and then routes the
+// frame's pointer state:
+// - A press (wentDown) goes to the topmost thing under the pointer that takes presses. First the
+//   elements of screen-space canvases, topmost first (order: see Canvas), then those of world-space
+//   canvases that lie in front of the nearest collider, then that collider, hit by a ray from the
+//   main camera. An element takes part when its object has a Button, or an enabled Image or Text with
+//   raycastTarget. The press goes to the nearest clickable Button at or above the element (or the
+//   collider's object); when there are buttons there but none is clickable the element is passed
+//   over; when there is no button at all (a panel, a backdrop, a wall) the press stops there.
+// - The button that takes a press captures the pointer. On the release (wentUp) its click listeners
+//   run if the release resolves to that same button, which is then still clickable; a release
+//   anywhere else clicks nothing, there or on the captured button.
+// - A press and a release within one frame is a tap at the frame's pointer position.
+// Routing never consumes the pointer: world.Input().State() reads the same whatever the UI did.
 class UiSystem {
 public:
-    explicit UiSystem(World& world) : _world(world) {}
+    explicit UiSystem(World& world);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
 
     // Routes this frame's pointer state to the buttons (frame phase 2).
     void Route(const PointerState& pointer);
 
+    // Fits the screen-space canvases to the screen and places every rectangle. A screen size that
+    // is not positive and finite keeps the last layout (a zero size, a minimised window, quietly).
+    void LayOut();
+
+    // A click by a tool or a driver: runs the button's click listeners when a press and release at
+    // the centre of the button (the projected position of its object for a scene button) would
+    // click it; otherwise says why not. Without a main camera a scene button cannot be covered.
+    ClickReport Click(Button& button);
+
+    // What a press at a screen point would reach now.
+    PointerTarget TargetAt(Vec2 screenPoint);
+
+    // This frame's press: taken by a button; landed on a screen-space element (button or not).
+    bool PressTaken() const { return _pressTaken; }
+    bool PressOverUi() const { return _pressOverUi; }
+    // The button holding the pointer since its press, until the release; nullptr otherwise.
+    Button* PressedButton() const;
+
+    // The shown elements, bottom first (the renderer draws them in this order).
+    void CollectVisible(std::vector<UiElement>& out) const;
+
+    // Canvases announce themselves when created and leave when destroyed.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    const std::vector<Ref<Canvas>>& Canvases() const { return _canvases; }
+
 private:
+    // The first element from the top that takes or stops a press; false when all let it through.
+    bool TargetAmongElements(Vec2 screenPoint, const Ray* ray, float sceneLimit, PointerTarget& target);
+    static void TargetOnCollider(GameObject& object, PointerTarget& target);
+    void Press(Vec2 position);
+    void Release(Vec2 position);
+    bool ScreenUsable(Vec2 screenSize);
+    void LayOutChildren(const Transform& parent, const Rect& parentRect);
+    ClickReport ClickPoint(Button& button, Vec2& point);
+
     World& _world;
+    std::vector<Ref<Canvas>> _canvases;
+    uint32_t _nextSequence = 1;
+    std::vector<UiElement> _scratch; // reused by every hit test
+    Ref<Button> _pressed;
+    bool _wasHeld = false;
+    bool _pressTaken = false;
+    bool _pressOverUi = false;
+    bool _warnedScreen = false;
 };
 
 } // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/input/Pointer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+
+namespace app {
+
+// A resizable, high-DPI aware window with a GLES 3.0 context. The left mouse button is the
+// finger: its presses, moves and releases come out as pointer events in framebuffer pixels with
+// the origin at the bottom-left. Esc or the close button asks it to close.
+class GlfwWindow {
+public:
+    // nullptr with a message when there is no display or no GLES 3.0 context.
+    static std::unique_ptr<GlfwWindow> Open(const char* title, int width, int height, std::string& error);
+    ~GlfwWindow();
+    GlfwWindow(const GlfwWindow&) = delete;
+    GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+    bool ShouldClose() const;
+    void PollEvents();
+    // Moves the pointer events since the last call into `out` (cleared first).
+    void TakePointerEvents(std::vector<platform::PointerEvent>& out);
+    glm::ivec2 FramebufferSize() const;
+    void SwapBuffers();
+    double Time() const;
+
+private:
+    explicit GlfwWindow(GLFWwindow* window);
+    static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void OnCursor(GLFWwindow* window, double x, double y);
+    static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    platform::Vec2 ToFramebuffer(double x, double y) const;
+
+    GLFWwindow* _window;
+    std::vector<platform::PointerEvent> _events;
+    bool _held = false;
+};
+
+} // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace bench {
+
+// Counts every call of the global operator new in the benchmark process (the counter replaces
+// the global allocation functions when this file's source is linked in).
+uint64_t AllocationCount();
+
+// Allocations made while it is alive.
+class AllocationScope {
+public:
+    AllocationScope() : _start(AllocationCount()) {}
+    uint64_t Count() const { return AllocationCount() - _start; }
+
+private:
+    uint64_t _start;
+};
+
+} // namespace bench

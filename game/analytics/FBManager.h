@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+
+namespace game {
+
+// Starts the social analytics service and reports each completed level to it.
+class FBManager final : public platform::Component {
+public:
+    static FBManager* instance(platform::World& world);
+
+    void OnCreate() override;
+    void OnLevelComplete(int32_t lvl);
+    // The service's answer to starting it.
+    void InitCallback();
+    // The service's screens cover (false) or uncover (true) the game: the game pauses meanwhile.
+    void OnVisibilityChanged(bool isGameShown);
+};
+
+} // namespace game

@@ -1,0 +1,223 @@
+#include "game/stack/Stacker.h"
+
+#include <algorithm>
+
+#include "game/Tags.h"
+#include "game/finish/FinalBonusBoard.h"
+#include "game/flow/Events.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/PlayerInputController.h"
+#include "game/stack/StackableCube.h"
+#include "game/track/LeftUpgrade.h"
+#include "game/track/RightUpgrade.h"
+#include "platform/feedback/Haptics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/sequence/InvokeScheduler.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenManager.h"
+
+namespace game {
+
+using platform::Vec3;
+
+namespace {
+
+struct StartPlace {
+    float z;
+    size_t fog;
+};
+// Where the player starts on each level, and the fog material of that level.
+constexpr StartPlace START_PLACES[] = {{85.6f, 0},   {81.1f, 1},  {64.3f, 2},  {40.0f, 3},  {-9.17f, 4},
+                                       {-15.26f, 5}, {-45.0f, 6}, {-36.0f, 7}, {-32.05f, 8}, {-11.01f, 9}};
+
+const Vec3 HAND_START_POSITION{-0.222f, 0.498f, -0.4466743f};
+const Vec3 HAND_START_EULER{-61.311f, -101.988f, 57.02f};
+const Vec3 GAIN_POPUP_OFFSET{1.5f, 1.4f, 1.0f};
+
+// The scale wave works on its own copy of the stack: punch every item from the newest to the
+// first, 0.05 s apart.
+platform::TimedSequence ScaleWave(std::vector<platform::Ref<IStackable>> copy) {
+    for (size_t i = copy.size(); i-- > 0;) {
+        if (IStackable* item = copy[i].Get()) item->OnStacked();
+        co_await platform::Wait(0.05);
+    }
+}
+
+} // namespace
+
+Stacker* Stacker::instance(platform::World& world) { return world.Instances().Get<Stacker>(); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void Stacker::OnCreate() {
+    GetWorld().Instances().Set(this);
+    RegisterDelayedCalls();
+    StartingState();
+}
+
+void Stacker::RegisterDelayedCalls() {
+    platform::InvokeScheduler& invokes = GetWorld().Invokes();
+    invokes.Register(*this, "StartHandAnim", &Stacker::StartHandAnim);
+    invokes.Register(*this, "LoadNextLevel", &Stacker::LoadNextLevel);
+    invokes.Register(*this, "FinishGame", &Stacker::FinishGame);
+    invokes.Register(*this, "FinishGameBool", &Stacker::FinishGameBool);
+}
+
+void Stacker::OnEnable() {
+    CustomEventSystem::Events::Of(GetWorld())
+        .OnObstacleCollision.AddListener(CustomEventSystem::Callback<IStackable*>::Of<&Stacker::Unstack>(*this));
+}
+
+void Stacker::OnDisable() {
+    CustomEventSystem::Events::Of(GetWorld())
+        .OnObstacleCollision.RemoveListener(CustomEventSystem::Callback<IStackable*>::Of<&Stacker::Unstack>(*this));
+}
+
+void Stacker::Update() { HandleStackMovement(); }
+
+// ---------------------------------------------------------------- the trigger handler
+
+void Stacker::OnTriggerEnter(platform::BoxCollider& other) {
+    platform::GameObject& object = other.GetGameObject();
+    if (IStackable* stackable = object.GetComponent<IStackable>()) Stack(stackable);
+    if (object.GetComponent<StackableCube>() != nullptr) {
+        ShowGainPopUp(other);
+        return;
+    }
+    if (TrySideShift(object)) return;
+    if (object.CompareTag(tags::FINISH)) return OnFinishLine(object);
+    if (object.CompareTag(tags::FINAL_BONUS2)) return OnFinalBonus2(object);
+    if (object.CompareTag(tags::FINAL_BONUS3)) return OnFinalBonus3(object);
+    if (object.GetComponent<FinalBonusBoard>() != nullptr) return OnBonusBoard(object);
+}
+
+void Stacker::ShowGainPopUp(platform::BoxCollider& other) {
+    platform::World& world = GetWorld();
+    platform::GameObject& popUp = world.Instantiate(numPrefab);
+    platform::Transform& t = popUp.GetTransform();
+    t.SetPosition(other.GetTransform().Position() + GAIN_POPUP_OFFSET);
+    platform::TweenManager& tweens = world.Tweens();
+    tweens.Scale(t, Vec3(1.7f), 0.1f).OnComplete([&tweens, target = platform::Ref<platform::Transform>(t)] {
+        if (platform::Transform* popUpTransform = target.Get()) tweens.Scale(*popUpTransform, Vec3(1.1f), 0.1f);
+    });
+    world.Destroy(&popUp, 1.0f);
+    deleteAfterFinish.emplace_back(&other.GetGameObject());
+}
+
+bool Stacker::TrySideShift(platform::GameObject& other) {
+    const bool right = other.GetComponent<RightUpgrade>() != nullptr;
+    const bool left = other.GetComponent<LeftUpgrade>() != nullptr;
+    const bool cream = other.CompareTag(tags::CREAM);
+    const bool cherry = other.CompareTag(tags::CHERRY);
+    const bool cream2 = other.CompareTag(tags::CREAM2);
+    float x = 0.0f;
+    if (cream && right) {
+        x = 1.48f;
+    } else if ((cherry && right) || (cream2 && right)) {
+        x = 1.4f;
+    } else if ((cream || cherry || cream2) && left) {
+        x = -1.4f;
+    } else {
+        return false;
+    }
+    platform::Transform* body = GetTransform().Child(0);
+    GetWorld().Tweens().LocalMoveX(*body, x, 0.1f);
+    return true;
+}
+
+// ---------------------------------------------------------------- the stack
+
+void Stacker::Stack(IStackable* stackable) {
+    GetWorld().GetHaptics().Play(platform::HapticPreset::MediumImpact);
+    AddMoneyOnLevel(2);
+    if (GetStackIndex(stackable) >= 0) return;
+    _stacks.emplace_back(stackable);
+    stackable->GetTransform().SetParent(_stackHolder.Get(), true);
+    HandleStackScale();
+}
+
+void Stacker::Unstack(IStackable* stackable) {
+    RemoveMoneyOnLevel(2);
+    const int k = GetStackIndex(stackable);
+    if (k < 0) return;
+    const size_t first = static_cast<size_t>(k);
+    while (_stacks.size() > first) {
+        // OnUnstacked may raise more drops; take the entry out by position each time.
+        platform::Ref<IStackable> entry = _stacks[first];
+        if (IStackable* item = entry.Get()) item->OnUnstacked();
+        if (_stacks.size() > first && _stacks[first] == entry) _stacks.erase(_stacks.begin() + k);
+    }
+    if (_stacks.empty()) AllRemoveMoneyOnLevel();
+}
+
+int Stacker::GetStackIndex(IStackable* stack) const {
+    for (size_t i = 0; i < _stacks.size(); ++i)
+        if (_stacks[i].Get() == stack) return static_cast<int>(i);
+    return -1;
+}
+
+void Stacker::HandleStackMovement() {
+    if (_stacks.empty()) return;
+    const float dt = GetWorld().GetTime().deltaTime;
+    Vec3 previous{0.0f};
+    for (size_t i = 0; i < _stacks.size(); ++i) {
+        IStackable* item = _stacks[i].Get();
+        if (item == nullptr) continue; // destroyed while stacked (a scene error); the line closes up
+        platform::Transform& t = item->GetTransform();
+        const Vec3 p = t.Position();
+        Vec3 target;
+        float f;
+        if (i == 0) {
+            target = _followTarget->Position();
+            f = platform::math::Clamp01(dt * 50.0f);
+        } else {
+            target = previous + Vec3(0.0f, 0.0f, Z_OFFSET);
+            f = platform::math::Clamp01(dt * 11.0f);
+        }
+        const Vec3 next = p + (target - p) * f;
+        t.SetPosition(next);
+        previous = next;
+    }
+}
+
+void Stacker::HandleStackScale() { platform::StartSequence(*this, HandleStackScaleCo()); }
+
+platform::TimedSequence Stacker::HandleStackScaleCo() { return ScaleWave(_stacks); }
+
+// ---------------------------------------------------------------- the start of a level
+
+void Stacker::StartingState() {
+    platform::World& world = GetWorld();
+    PositionPlayerForStart();
+    if (PlayerInputController* input = PlayerInputController::instance(world)) input->inputX = 0.0f;
+    GameManager::Instance(world)->graphics->GetTransform().Child(1)->GetGameObject().SetActive(true);
+    platform::Transform& hand = Hand();
+    hand.SetLocalPosition(HAND_START_POSITION);
+    hand.SetLocalEulerAngles(HAND_START_EULER);
+    finishGame = false;
+    platform::Camera* camera = platform::Camera::Main(world);
+    camera->GetComponent<platform::PositionConstraint>()->SetEnabled(true);
+    camera->GetTransform().SetEulerAngles({31.0f, 0.0f, 0.0f});
+    AllRemoveMoneyOnLevel();
+}
+
+void Stacker::PositionPlayerForStart() {
+    const int32_t index = levelManager->_indexLevel;
+    if (index < 0 || index >= static_cast<int32_t>(std::size(START_PLACES))) return;
+    const StartPlace& place = START_PLACES[index];
+    GetTransform().SetPosition({0.0f, 0.0f, place.z});
+    GameManager* gm = GameManager::Instance(GetWorld());
+    gm->fog->GetComponent<platform::MeshRenderer>()->SetMaterial(gm->fogMaterial.at(place.fog));
+}
+
+void Stacker::LoadNextLevel() { levelManager->LoadNextLevel(); }
+
+void Stacker::DestroyCurrentLevel() { levelManager->DestroyLevel(); }
+
+platform::Transform& Stacker::Hand() { return *GetTransform().Child(0)->Child(0); }
+
+} // namespace game

@@ -1,0 +1,171 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/flow/Event.h"
+#include "game/player/PlayerMovementData.h"
+#include "game/stack/IStackable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Ref.h"
+#include "platform/sequence/TimedSequence.h"
+
+namespace platform {
+class BoxCollider;
+class GameObject;
+class Transform;
+class World;
+} // namespace platform
+
+namespace game {
+
+class LevelManager;
+
+// The player's stack owner: takes in every item the player's trigger volume meets, keeps the
+// items following the player in a line, drops an item and the ones after it on request, and resets
+// the player for each level. It is also where the player reacts to everything it touches.
+class Stacker final : public platform::Component, public IStacker {
+public:
+    static constexpr float Z_OFFSET = 1.0f;
+    static constexpr const char* MONEY_ON_LEVEL_KEY = "MoneyOnLevel";
+
+    static Stacker* instance(platform::World& world);
+
+    std::vector<platform::Ref<platform::GameObject>> deleteAfterFinish;
+    std::vector<platform::Ref<platform::GameObject>> deleteFinalBonusBoard;
+    platform::Ref<LevelManager> levelManager;
+    std::shared_ptr<PlayerMovementData> movementData;
+    platform::ObjectTemplate numPrefab;
+    platform::ObjectTemplate numPrefabMinus;
+    int32_t moneyOnLevelInt = 0;
+    int32_t valueElevator = 0;
+    platform::Ref<platform::Transform> moneyForFinish;
+    platform::Ref<platform::GameObject> sellButton;
+    bool finishGame = false;
+    platform::Ref<platform::GameObject> accrualMoneyTransform;
+    platform::Ref<platform::GameObject> fxSellDollar;
+    CustomEventSystem::Event<> AddedMoneyOnLevel;
+    CustomEventSystem::Event<> RemovedMoneyOnLevel;
+    CustomEventSystem::Event<> AllRemovedMoneyOnLevel;
+
+    // The money of the level lives only in the store; every write raises the change event.
+    static int32_t MoneyOnLevel(platform::World& world);
+    static void SetMoneyOnLevel(platform::World& world, int32_t value);
+    static CustomEventSystem::Event<int32_t>& OnMoneyOnLevelValueChangeEvent(platform::World& world);
+
+    // IStacker
+    std::vector<platform::Ref<IStackable>>& Stacks() override { return _stacks; }
+    void SetStacks(std::vector<platform::Ref<IStackable>> stacks) override { _stacks = std::move(stacks); }
+    platform::Ref<platform::Transform> StackHolder() const override { return _stackHolder; }
+    void SetStackHolder(platform::Ref<platform::Transform> holder) override { _stackHolder = holder; }
+    platform::Ref<platform::Transform> FollowTarget() const override { return _followTarget; }
+    void SetFollowTarget(platform::Ref<platform::Transform> target) override { _followTarget = target; }
+    void Stack(IStackable* stackable) override;
+    void Unstack(IStackable* stackable) override;
+    void HandleStackMovement() override;
+
+    // Component hooks
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnTriggerEnter(platform::BoxCollider& other) override;
+
+    void StartingState();
+    void PositionPlayerForStart();
+    void LoadNextLevel();
+    void DestroyCurrentLevel();
+
+    // Money of the level
+    void AddMoneyOnLevel(int32_t value);
+    void RemoveMoneyOnLevel(int32_t value);
+    void AllRemoveMoneyOnLevel();
+    void UpdateAccrualMoney();
+    void AccrualMoney();
+
+    // Elevator, sell button and the end of the run
+    void ValueElevatorCounter();
+    void BeforePushSellButton();
+    void FinishElevator();
+    void StartHandAnim();
+    void FinishGame();
+    void FinishGameBool();
+    void DeleteFinishBonusBoard();
+    void DeleteObjectAfterFinish();
+
+    // Trays
+    void StartObjectOnPodnos();
+    platform::TimedSequence ObjectOnPodnos();
+
+    // Café deliveries: the sequences the sell button starts, the deliveries by stack size and the
+    // price pop-ups.
+    platform::TimedSequence NonActiveZone();
+    platform::TimedSequence CheckActiveZone1();
+    platform::TimedSequence CheckActiveZone2();
+    void CountObjectsFor1Zone1();
+    void CountObjectsFor1Zone2();
+    void CountObjectsFor1Zone3();
+    void CountObjectsFor1Zone4();
+    void CountObjectsFor1Zone5();
+    void CountObjectsFor1Zone6();
+    void CountObjectsFor1Zone7();
+    void CountObjectsFor1Zone8();
+    void CountObjectsFor1Zone9();
+    void CountObjectsFor1Zone10();
+    void CountObjectsFor1Zone11();
+    void CountObjectsFor1Zone12();
+    void CountObjectsFor1Zone13();
+    void CountObjectsFor1Zone14();
+    void CountObjectsFor1Zone15();
+    void CountObjectsFor1Zone16();
+    void CountObjectsFor1Zone17();
+    void CountObjectsFor1Zone18();
+    void CountObjectsFor2Zone1();
+    void CountObjectsFor2Zone2();
+    void CountObjectsFor2Zone3();
+    void CountObjectsFor2Zone4();
+    void CountObjectsFor2Zone5();
+    void CountObjectsFor2Zone6();
+    void CountObjectsFor2Zone7();
+    void CountObjectsFor2Zone8();
+    void CountObjectsFor2Zone9();
+    void CountObjectsFor2Zone10();
+    void CountObjectsFor2Zone11();
+    void CountObjectsFor2Zone12();
+    void CountObjectsFor2Zone13();
+    void CountObjectsFor2Zone14();
+    void CountObjectsFor2Zone15();
+    void CountObjectsFor2Zone16();
+    void CountObjectsFor2Zone17();
+    void CountObjectsFor2Zone18();
+    void AddTextForCake20Cafe1();
+    void AddTextForCake40Cafe1();
+    void AddTextForCake60Cafe1();
+    void AddTextForCake40Cafe2();
+    void AddTextForCake80Cafe2();
+    void AddTextForCake120Cafe2();
+
+private:
+    int GetStackIndex(IStackable* stack) const;
+    void HandleStackScale();
+    platform::TimedSequence HandleStackScaleCo();
+    void ShowGainPopUp(platform::BoxCollider& other);
+    bool TrySideShift(platform::GameObject& other);
+    // The finish cases of the trigger handler.
+    void OnFinishLine(platform::GameObject& finish);
+    void OnFinalBonus2(platform::GameObject& trigger);
+    void OnFinalBonus3(platform::GameObject& trigger);
+    void OnBonusBoard(platform::GameObject& board);
+    platform::Transform& Hand();
+    void RegisterDelayedCalls();
+    // The one rule behind the delivery family: café 1 or 2 takes up to three cakes from the top of
+    // a stack of n items.
+    void CountObjectsFor(int cafe, int n);
+
+    std::vector<platform::Ref<IStackable>> _stacks;
+    platform::Ref<platform::Transform> _stackHolder;
+    platform::Ref<platform::Transform> _followTarget;
+};
+
+} // namespace game

@@ -1,0 +1,298 @@
+// The finish of a run: the finish cases of the trigger handler, the elevator, the sell button,
+// the trays and the clean-up for the next run.
+#include "game/analytics/FBManager.h"
+#include "game/analytics/GAManager.h"
+#include "game/finish/SellSequences.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/stack/StackableCube.h"
+#include "game/stack/Stacker.h"
+#include "platform/core/Assert.h"
+#include "platform/feedback/Haptics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/World.h"
+#include "platform/sequence/InvokeScheduler.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenManager.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <iterator>
+
+namespace game {
+
+using platform::Vec3;
+
+namespace {
+
+// The finish view the camera flies to from the finish line.
+const Vec3 FINISH_VIEW_POSITION{0.1131f, 18.0f, 150.1f};
+const Vec3 FINISH_VIEW_EULER{56.352f, 0.0f, 0.0f};
+constexpr float FINISH_VIEW_DURATION = 1.9f;
+constexpr float BODY_FINISH_X = 0.08f;
+constexpr float BODY_FINISH_DURATION = 0.2f;
+
+// The hand's pose on the way onto the elevator, in two steps.
+const Vec3 HAND_FIRST_POSITION{0.11f, 0.325f, -0.4466743f};
+const Vec3 HAND_SECOND_POSITION{0.03665f, 0.375f, -0.4077f};
+const Vec3 HAND_FIRST_EULER{-3.136f, -101.634f, 5.64f};
+const Vec3 HAND_SECOND_EULER{17.205f, -100.016f, 9.577f};
+constexpr float HAND_FIRST_DURATION = 0.5f;
+constexpr float HAND_SECOND_DURATION = 0.7f;
+
+const Vec3 ELEVATOR_JUMP_TARGET{0.0f, 0.121f, 182.531f};
+constexpr float ELEVATOR_JUMP_POWER = 2.0f;
+constexpr float ELEVATOR_JUMP_DURATION = 1.0f;
+
+constexpr int32_t ELEVATOR_MAX_HEIGHT = 40;
+constexpr float ELEVATOR_RISE_DURATION = 1.5f;
+// Counted from the end of the rise.
+constexpr float FINISH_GAME_DELAY = 2.7f;
+constexpr float FINISH_GAME_BOOL_DELAY = 0.1f;
+// Counted from the start of the rise.
+constexpr float START_HAND_ANIM_DELAY = 2.3f;
+constexpr float LOAD_NEXT_LEVEL_DELAY = 3.5f;
+
+const Vec3 BOARD_REST_SCALE{1.0f, 1.0f, 0.5f};
+
+// Where each item of the stack lands on the trays, by its index in the stack. Items beyond the
+// table land on its spots again, in the same order.
+constexpr float TRAY_HEIGHT = 0.012f;
+const Vec3 TRAY_SPOTS[] = {
+    {-2.284f, TRAY_HEIGHT, 182.12f}, {2.03f, TRAY_HEIGHT, 182.89f}, {-2.92f, TRAY_HEIGHT, 179.35f},
+    {2.8f, TRAY_HEIGHT, 180.13f},    {-2.92f, TRAY_HEIGHT, 180.4f}, {2.8f, TRAY_HEIGHT, 181.91f},
+    {2.8f, TRAY_HEIGHT, 181.91f},    {2.8f, TRAY_HEIGHT, 181.91f},  {2.03f, TRAY_HEIGHT, 182.89f},
+    {2.03f, TRAY_HEIGHT, 182.89f},   {-2.92f, TRAY_HEIGHT, 180.4f}, {2.03f, TRAY_HEIGHT, 182.89f},
+    {2.8f, TRAY_HEIGHT, 181.91f},    {-2.92f, TRAY_HEIGHT, 180.4f}, {2.03f, TRAY_HEIGHT, 182.89f},
+    {2.8f, TRAY_HEIGHT, 181.91f},    {-2.92f, TRAY_HEIGHT, 180.4f}, {2.03f, TRAY_HEIGHT, 182.89f},
+    {2.8f, TRAY_HEIGHT, 181.91f},    {-2.92f, TRAY_HEIGHT, 180.4f},
+};
+constexpr float TRAY_JUMP_POWER = 2.0f;
+constexpr float TRAY_JUMP_DURATION = 0.8f;
+const Vec3 TRAY_ITEM_SCALE{0.6749892f};
+constexpr float TRAY_SCALE_DURATION = 0.7f;
+
+// The elevator rides once per finish: with both cafés open two sequences reach their end, and every
+// ride would schedule another level change. A finish begins when the player crosses the finish line.
+struct FinishRide {
+    bool started = false;
+};
+
+FinishRide& RideOf(platform::World& world) {
+    return world.Instances().Shared<FinishRide>();
+}
+
+GameManager& TheGameManager(platform::World& world) {
+    GameManager* gm = GameManager::Instance(world);
+    BAKELINE_ASSERT(gm != nullptr, "the finish needs a GameManager in the world");
+    return *gm;
+}
+
+platform::Camera& MainCamera(platform::World& world) {
+    platform::Camera* camera = platform::Camera::Main(world);
+    BAKELINE_ASSERT(camera != nullptr, "the finish needs a main camera");
+    return *camera;
+}
+
+platform::BoxCollider& ColliderOf(platform::GameObject& object) {
+    platform::BoxCollider* box = object.GetComponent<platform::BoxCollider>();
+    BAKELINE_ASSERT(box != nullptr, fmt::format("'{}' has no BoxCollider", object.name));
+    return *box;
+}
+
+platform::Animator& FinishHandAnimator(platform::World& world) {
+    GameManager& gm = TheGameManager(world);
+    BAKELINE_ASSERT(gm.hand.Get() != nullptr, "GameManager.hand is not set");
+    platform::Animator* animator = gm.hand->GetComponent<platform::Animator>();
+    BAKELINE_ASSERT(animator != nullptr, fmt::format("GameManager.hand '{}' has no Animator", gm.hand->name));
+    return *animator;
+}
+
+// Every item hops from the top of the stack down: taking child i of the holder out leaves children
+// 0 to i - 1 where they are.
+platform::TimedSequence TraysBody(platform::Ref<Stacker> self) {
+    co_await platform::Wait(0);
+    Stacker* stacker = self.Get();
+    if (stacker == nullptr) co_return;
+    const size_t n = stacker->Stacks().size();
+    if (n == 0) co_return;
+    // A plain removal: the items are not told, and the money of the level stays.
+    stacker->Stacks().clear();
+
+    platform::Transform* holder = stacker->StackHolder().Get();
+    BAKELINE_ASSERT(holder != nullptr, "Stacker.StackHolder is not set");
+    platform::TweenManager& tweens = stacker->GetWorld().Tweens();
+    for (size_t i = n; i-- > 0;) {
+        platform::Transform* item = holder->Child(static_cast<int>(i));
+        if (item == nullptr) continue; // the holder fell out of step with the stack (a scene error)
+        platform::GameObject& object = item->GetGameObject();
+        if (StackableCube* cube = object.GetComponent<StackableCube>()) cube->SetEnabled(false);
+        tweens.Jump(*item, TRAY_SPOTS[i % std::size(TRAY_SPOTS)], TRAY_JUMP_POWER, 1, TRAY_JUMP_DURATION,
+                    false);
+        tweens.Scale(*item, TRAY_ITEM_SCALE, TRAY_SCALE_DURATION);
+        if (platform::BoxCollider* box = object.GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
+        item->SetParent(nullptr, true);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the finish cases of the trigger handler
+
+void Stacker::OnFinishLine(platform::GameObject& finish) {
+    platform::World& world = GetWorld();
+    RideOf(world).started = false;
+
+    GAManager* ga = GAManager::instance(world);
+    FBManager* fb = FBManager::instance(world);
+    BAKELINE_ASSERT(ga != nullptr && fb != nullptr, "the finish line needs a GAManager and an FBManager");
+    ga->OnLevelComplete(levelManager->_indexLevel);
+    fb->OnLevelComplete(levelManager->_indexLevel);
+    world.GetHaptics().Play(platform::HapticPreset::Success);
+    ColliderOf(finish).SetEnabled(false);
+
+    platform::TweenManager& tweens = world.Tweens();
+    tweens.LocalMoveX(*GetTransform().Child(0), BODY_FINISH_X, BODY_FINISH_DURATION);
+    TheGameManager(world).State = GameStatus::finish;
+    movementData->SwerveSpeed = 0.0f;
+
+    platform::Camera& camera = MainCamera(world);
+    camera.GetComponent<platform::PositionConstraint>()->SetEnabled(false);
+    tweens.Move(camera.GetTransform(), FINISH_VIEW_POSITION, FINISH_VIEW_DURATION)
+        .OnComplete([button = sellButton] {
+            if (platform::GameObject* shown = button.Get()) shown->SetActive(true);
+        });
+    tweens.Rotate(camera.GetTransform(), FINISH_VIEW_EULER, FINISH_VIEW_DURATION);
+}
+
+void Stacker::OnFinalBonus2(platform::GameObject&) {
+    platform::World& world = GetWorld();
+    platform::BoxCollider& body = ColliderOf(GetTransform().Child(0)->GetGameObject());
+    body.SetEnabled(false);
+    movementData->MovementSpeed = 0.0f;
+
+    platform::TweenManager& tweens = world.Tweens();
+    platform::Transform& hand = Hand();
+    const platform::Ref<platform::Transform> handRef(hand);
+    tweens.LocalMove(hand, HAND_FIRST_POSITION, HAND_FIRST_DURATION).OnComplete([&tweens, handRef] {
+        if (platform::Transform* h = handRef.Get())
+            tweens.LocalMove(*h, HAND_SECOND_POSITION, HAND_SECOND_DURATION);
+    });
+    tweens.LocalRotate(hand, HAND_FIRST_EULER, HAND_FIRST_DURATION).OnComplete([&tweens, handRef] {
+        if (platform::Transform* h = handRef.Get())
+            tweens.LocalRotate(*h, HAND_SECOND_EULER, HAND_SECOND_DURATION);
+    });
+    tweens.Jump(GetTransform(), ELEVATOR_JUMP_TARGET, ELEVATOR_JUMP_POWER, 1, ELEVATOR_JUMP_DURATION)
+        .OnComplete([collider = platform::Ref<platform::BoxCollider>(body)] {
+            if (platform::BoxCollider* c = collider.Get()) c->SetEnabled(true);
+        });
+    levelManager->DestroyLevel();
+}
+
+void Stacker::OnFinalBonus3(platform::GameObject& trigger) {
+    if (Stacks().empty()) {
+        ColliderOf(trigger).SetEnabled(false);
+    } else {
+        platform::StartSequence(*this, ObjectOnPodnos());
+    }
+    ValueElevatorCounter();
+    moneyOnLevelInt = MoneyOnLevel(GetWorld());
+}
+
+void Stacker::OnBonusBoard(platform::GameObject& board) {
+    deleteFinalBonusBoard.emplace_back(&board);
+    GetWorld().GetHaptics().Play(platform::HapticPreset::LightImpact);
+}
+
+// ---------------------------------------------------------------- the elevator and the sell button
+
+void Stacker::ValueElevatorCounter() {
+    const int32_t m = MoneyOnLevel(GetWorld());
+    if (m < 0) return; // the last height stays
+    // One unit of height per 10 of money, rounded up, between 1 and the top of the elevator.
+    const int32_t tens = m / 10 + (m % 10 != 0 ? 1 : 0);
+    valueElevator = std::clamp(tens, 1, ELEVATOR_MAX_HEIGHT);
+}
+
+void Stacker::BeforePushSellButton() {
+    platform::World& world = GetWorld();
+    world.GetHaptics().Play(platform::HapticPreset::Selection);
+    const SellSequences chosen = SellSequences::For(TheGameManager(world));
+    if (chosen.checkActiveZone1) platform::StartSequence(*this, CheckActiveZone1());
+    if (chosen.checkActiveZone2) platform::StartSequence(*this, CheckActiveZone2());
+    if (chosen.nonActiveZone) platform::StartSequence(*this, NonActiveZone());
+}
+
+void Stacker::FinishElevator() {
+    platform::World& world = GetWorld();
+    FinishRide& ride = RideOf(world);
+    if (ride.started) return;
+    ride.started = true;
+
+    BAKELINE_ASSERT(moneyForFinish.Get() != nullptr, "Stacker.moneyForFinish is not set");
+    platform::TweenManager& tweens = world.Tweens();
+    const float height = static_cast<float>(valueElevator);
+    const platform::Ref<Stacker> self(this);
+    tweens.LocalMoveY(GetTransform(), height, ELEVATOR_RISE_DURATION)
+        .SetEase(platform::Ease::OutCubic)
+        .OnComplete([self] {
+            if (Stacker* s = self.Get()) platform::Invoke(*s, "FinishGame", FINISH_GAME_DELAY);
+        });
+    tweens.LocalMoveY(*moneyForFinish, height, ELEVATOR_RISE_DURATION)
+        .SetEase(platform::Ease::OutCubic)
+        .OnComplete([self] {
+            if (Stacker* s = self.Get()) platform::Invoke(*s, "FinishGameBool", FINISH_GAME_BOOL_DELAY);
+        });
+    platform::Invoke(*this, "StartHandAnim", START_HAND_ANIM_DELAY);
+    platform::Invoke(*this, "LoadNextLevel", LOAD_NEXT_LEVEL_DELAY);
+}
+
+void Stacker::StartHandAnim() {
+    platform::Animator& animator = FinishHandAnimator(GetWorld());
+    animator.SetBool("On", true);
+    animator.SetEnabled(true);
+}
+
+void Stacker::FinishGame() {
+    TheGameManager(GetWorld()).State = GameStatus::win;
+}
+
+void Stacker::FinishGameBool() {
+    finishGame = true;
+    TheGameManager(GetWorld()).graphics->GetTransform().Child(1)->GetGameObject().SetActive(false);
+}
+
+// ---------------------------------------------------------------- the clean-up for the next run
+
+void Stacker::DeleteFinishBonusBoard() {
+    for (const platform::Ref<platform::GameObject>& entry : deleteFinalBonusBoard) {
+        platform::GameObject* board = entry.Get();
+        if (board == nullptr) continue;
+        board->GetTransform().SetLocalScale(BOARD_REST_SCALE);
+        ColliderOf(*board).SetEnabled(true);
+        if (platform::Transform* text = board->GetTransform().Child(0))
+            text->GetGameObject().SetActive(false);
+    }
+    deleteFinalBonusBoard.clear();
+}
+
+void Stacker::DeleteObjectAfterFinish() {
+    platform::World& world = GetWorld();
+    for (const platform::Ref<platform::GameObject>& entry : deleteAfterFinish)
+        world.Destroy(entry.Get());
+    deleteAfterFinish.clear();
+}
+
+// ---------------------------------------------------------------- the trays
+
+void Stacker::StartObjectOnPodnos() {
+    platform::StartSequence(*this, ObjectOnPodnos());
+}
+
+platform::TimedSequence Stacker::ObjectOnPodnos() {
+    return TraysBody(platform::Ref<Stacker>(this));
+}
+
+} // namespace game

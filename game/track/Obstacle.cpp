@@ -1,0 +1,11 @@
+#include "game/track/Obstacle.h"
+
+#include "game/track/TrackContact.h"
+
+namespace game {
+
+void Obstacle::OnTriggerEnter(platform::BoxCollider& other) {
+    RequestDrop(other);
+}
+
+} // namespace game

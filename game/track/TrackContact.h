@@ -1,0 +1,34 @@
+#pragma once
+// What the track's hazards and gates do with the items that touch them. The track never edits the
+// stack itself: it asks the stack owner to drop an item through the event channel.
+#include "platform/core/Math.h"
+
+namespace platform {
+class BoxCollider;
+class Component;
+class Transform;
+} // namespace platform
+
+namespace game {
+
+class StackableCube;
+struct PlayerMovementData;
+
+// Raises the drop request for the item on the other collider's object, if it carries one. The
+// stack owner drops the item and the items behind it before this returns.
+void RequestDrop(platform::BoxCollider& other);
+
+// The item on the other collider's object, or nullptr (the player, other track objects).
+StackableCube* ItemOf(platform::BoxCollider& other);
+
+// Ends the item's own reactions and makes it a child of the holder, keeping its world placement.
+void TakeOver(StackableCube& item, platform::Transform& holder);
+
+// A pit: drop request, then the item is pulled to the pit's local target (x and y; z is shared).
+void SwallowIntoPit(platform::Component& pit, platform::BoxCollider& other, float localY, float localX);
+
+// An upgrade gate sets the run's forward speed and its own animator's speed while an item passes.
+void PaceUpgradeGate(platform::Component& gate, PlayerMovementData* movementData,
+                     platform::BoxCollider& other, float movementSpeed, float animatorSpeed);
+
+} // namespace game

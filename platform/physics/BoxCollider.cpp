@@ -1,0 +1,25 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+void BoxCollider::OnCreate() {
+    GetWorld().Physics().Register(*this);
+}
+
+void BoxCollider::OnDisable() {
+    GetWorld().Physics().EndContacts(*this);
+}
+
+void BoxCollider::OnDestroy() {
+    GetWorld().Physics().Unregister(*this);
+}
+
+OrientedBox BoxCollider::WorldBox() const {
+    return WorldBox(GetTransform(), center, size);
+}
+
+} // namespace platform

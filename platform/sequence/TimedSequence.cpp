@@ -1,0 +1,38 @@
+#include "platform/sequence/TimedSequence.h"
+
+#include "platform/core/Assert.h"
+#include "platform/sequence/SequenceRunner.h"
+
+namespace platform {
+
+void TimedSequence::promise_type::unhandled_exception() noexcept {
+    // Kept until the runner has freed the frame, then thrown to whoever resumed the step.
+    _error = std::current_exception();
+}
+
+void TimedSequence::WaitAwaiter::await_suspend(Handle handle) const noexcept {
+    promise_type& promise = handle.promise();
+    BAKELINE_ASSERT(promise._runner != nullptr, "a sequence waited without being started by a runner");
+    promise._runner->OnWait(promise._slot, _seconds);
+}
+
+TimedSequence& TimedSequence::operator=(TimedSequence&& other) noexcept {
+    if (this != &other) {
+        if (_handle) _handle.destroy();
+        _handle = other._handle;
+        other._handle = nullptr;
+    }
+    return *this;
+}
+
+TimedSequence::~TimedSequence() {
+    if (_handle) _handle.destroy();
+}
+
+TimedSequence::Handle TimedSequence::Release() noexcept {
+    Handle handle = _handle;
+    _handle = nullptr;
+    return handle;
+}
+
+} // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+#include "platform/store/Store.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SqliteStore;
+
+// What opening the save file gave. The store is opened before any world (and its log) exists, so
+// every message comes back here for the caller to log.
+struct SqliteStoreOpening {
+    std::unique_ptr<SqliteStore> store; // empty when the file cannot be used
+    std::vector<std::string> warnings;  // the store is usable; something was set right on the way
+    std::string error;                  // why there is no store (names the path)
+};
+
+// Opens the save file at `file`, creating it and its directory when missing, and loads every key.
+// A file that is not a save file of ours, or is damaged, is moved aside (with its -wal and -shm
+// files) to "<file>.damaged-<UTC time>" with a warning, and the store starts empty: a save file is
+// never silently overwritten. A directory or file that cannot be created or written gives an error.
+SqliteStoreOpening OpenSqliteStore(const std::filesystem::path& file);
+
+// The durable desktop store: one SQLite database in WAL mode, one transaction per flush.
+//
+// Durability: commits use synchronous=NORMAL. In WAL mode a commit is complete once its frames are
+// written to the log, so a crash or kill of the process never loses a committed frame and never
+// leaves a half-written one (the log is checksummed; a torn tail is ignored on recovery). Only a
+// power cut or OS crash may roll back the last commits since the log was last synced, and even then
+// the file stays consistent. Syncing every frame (FULL) would put a disk flush on the frame path.
+class SqliteStore final : public Store {
+public:
+    // Marks the database as a save file of this game (PRAGMA application_id).
+    static constexpr int32_t APPLICATION_ID = 0x42616B65;
+    static constexpr int32_t SCHEMA_VERSION = 1;
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // Owning handles of the SQLite objects.
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DbCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    const std::filesystem::path& File() const { return _file; }
+    // Why the last flush failed (its writes stay pending and are retried); empty after a success.
+    std::string_view LastError() const override { return _lastError; }
+
+protected:
+    bool Persist(const Changes& changes) override;
+
+private:
+    friend SqliteStoreOpening OpenSqliteStore(const std::filesystem::path& file);
+    SqliteStore(std::filesystem::path file, Database db, std::map<std::string, Value> values);
+    // Prepares the flush statements; false (with LastError set) when the schema does not allow them.
+    bool Prepare();
+    bool Step(sqlite3_stmt* statement);
+    bool WriteChange(const std::string& key, const std::optional<Value>& value);
+    bool Fail();
+
+    std::filesystem::path _file;
+    Database _db; // declared before the statements: they are finalised first
+    Statement _begin;
+    Statement _commit;
+    Statement _rollback;
+    Statement _upsert;
+    Statement _delete;
+    std::string _lastError;
+};
+
+} // namespace platform

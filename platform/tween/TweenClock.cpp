@@ -1,0 +1,102 @@
+#include "platform/tween/TweenClock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+namespace {
+constexpr float NEVER = -std::numeric_limits<float>::infinity();
+
+// min before max: a NaN (0 elapsed × infinite inverse of a zero duration) counts as finished.
+inline float ClampProgress(float x) {
+    x = x < 1.0f ? x : 1.0f;
+    return x > 0.0f ? x : 0.0f;
+}
+} // namespace
+
+void TweenClock::Reserve(size_t capacity) {
+    if (capacity <= Capacity()) return;
+    _elapsed.resize(capacity);
+    _invDuration.resize(capacity);
+    _meta.resize(capacity);
+}
+
+uint32_t TweenClock::Progress(size_t begin, size_t count, float dt, float* progress) {
+    float* elapsed = _elapsed.data() + begin;
+    const float* inv = _invDuration.data() + begin;
+    uint32_t finished = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const float t = elapsed[i] + dt;
+        elapsed[i] = t;
+        const float u = ClampProgress(t * inv[i]);
+        progress[i] = u;
+        finished += u >= 1.0f ? 1u : 0u;
+    }
+    return finished;
+}
+
+void TweenClock::EaseBlock(size_t begin, size_t count, const float* progress, float* eased) {
+    if (_distinctEases == 1) {
+        for (int e = 0; e < EASE_COUNT; ++e) {
+            if (_easeCounts[static_cast<size_t>(e)] == 0) continue;
+            EaseBatch(static_cast<Ease>(e), progress, eased, count);
+            return;
+        }
+    }
+    const Meta* meta = _meta.data() + begin;
+    for (size_t i = 0; i < count; ++i)
+        eased[i] = EaseValue(meta[i].ease, progress[i]);
+}
+
+float TweenClock::ProgressOf(size_t i) const {
+    return ClampProgress(_elapsed[i] * _invDuration[i]);
+}
+
+void TweenClock::SetEase(size_t i, Ease ease) {
+    CountEase(_meta[i].ease, -1);
+    _meta[i].ease = ease;
+    CountEase(ease, 1);
+}
+
+void TweenClock::Run(size_t i, float elapsed) {
+    _meta[i].state = LaneState::Running;
+    _elapsed[i] = elapsed;
+}
+
+void TweenClock::Park(size_t i) {
+    _meta[i].state = LaneState::Parked;
+    _elapsed[i] = NEVER;
+}
+
+void TweenClock::Kill(size_t i) {
+    _meta[i].state = LaneState::Dead;
+    _elapsed[i] = NEVER;
+    _needsScan = true;
+}
+
+void TweenClock::MarkLost(size_t i) {
+    _meta[i].state = LaneState::Lost;
+    _needsScan = true;
+}
+
+void TweenClock::Move(size_t from, size_t to) {
+    _elapsed[to] = _elapsed[from];
+    _invDuration[to] = _invDuration[from];
+    _meta[to] = _meta[from];
+}
+
+void TweenClock::Truncate(size_t size) {
+    _count = size;
+    _advanced = 0;
+}
+
+void TweenClock::Forget(size_t i) {
+    CountEase(_meta[i].ease, -1);
+}
+
+void TweenClock::Grow() {
+    Reserve(std::max<size_t>(16, 2 * Capacity()));
+}
+
+} // namespace platform

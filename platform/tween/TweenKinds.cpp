@@ -1,0 +1,165 @@
+#include "platform/tween/TweenKinds.h"
+
+#include "platform/tween/TweenLane.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+bool IsLocal(PositionMode mode) {
+    return mode == PositionMode::Local || mode == PositionMode::LocalAxis || mode == PositionMode::LocalJump;
+}
+
+Vec3 ReadPosition(const Transform& t, bool local) {
+    return local ? t.LocalPosition() : t.Position();
+}
+
+void WritePosition(Transform& t, bool local, const Vec3& p) {
+    if (local) {
+        t.SetLocalPosition(p);
+    } else {
+        t.SetPosition(p);
+    }
+}
+
+float Lerp(float a, float b, float e) {
+    return a + (b - a) * e;
+}
+
+Vec3 Snapped(Vec3 v, bool snapping) {
+    return snapping ? glm::round(v) : v;
+}
+
+} // namespace
+
+float JumpHop(float u, int jumps) {
+    if (!(u > 0.0f) || u >= 1.0f) return 0.0f;
+    const float s = u * static_cast<float>(std::max(jumps, 1));
+    const float v = s - std::floor(s);
+    return 4.0f * v * (1.0f - v);
+}
+
+float PunchOffset(float e, float vibrato, float elasticity) {
+    if (e >= 1.0f) return 0.0f;
+    // Half swings: out and back once with no vibrato.
+    const float halves = std::max(1.0f, 2.0f * vibrato);
+    const float firstPeak = 0.5f / halves;
+    float wave = std::sin(math::PI * halves * e);
+    if (wave < 0.0f) wave *= math::Clamp01(elasticity);
+    const float envelope = e <= firstPeak ? 1.0f : (1.0f - e) / (1.0f - firstPeak);
+    return wave * envelope;
+}
+
+bool Capture(PositionTween& tween) {
+    const Transform* t = tween.target.Get();
+    if (t == nullptr) return false;
+    const Vec3 p = ReadPosition(*t, IsLocal(tween.mode));
+    if (tween.mode == PositionMode::WorldAxis || tween.mode == PositionMode::LocalAxis) {
+        tween.from.x = p[tween.axis];
+    } else {
+        tween.from = p;
+    }
+    return true;
+}
+
+// Jumps, one-axis moves and snapping.
+[[gnu::noinline]] static void WriteSpecial(const PositionTween& tween, Transform& t, float u, float e) {
+    const bool local = IsLocal(tween.mode);
+    const bool done = u >= 1.0f;
+    // The end is the exact target; snapping rounds only the way there.
+    const bool snap = tween.snapping && !done;
+    switch (tween.mode) {
+    case PositionMode::World:
+    case PositionMode::Local:
+        WritePosition(t, local, done ? tween.to : Snapped(tween.from + (tween.to - tween.from) * e, snap));
+        return;
+    case PositionMode::WorldAxis:
+    case PositionMode::LocalAxis: {
+        float v = done ? tween.to.x : Lerp(tween.from.x, tween.to.x, e);
+        if (snap) v = std::round(v);
+        Vec3 p = ReadPosition(t, local);
+        p[tween.axis] = v;
+        WritePosition(t, local, p);
+        return;
+    }
+    case PositionMode::WorldJump:
+    case PositionMode::LocalJump: {
+        if (done) {
+            WritePosition(t, local, tween.to);
+            return;
+        }
+        // The path eases; the hops follow their own arcs in linear time.
+        Vec3 p = tween.from + (tween.to - tween.from) * e;
+        p.y += tween.power * JumpHop(u, tween.jumps);
+        WritePosition(t, local, Snapped(p, snap));
+        return;
+    }
+    }
+}
+
+void Write(const PositionTween& tween, Transform& t, float u, float e) {
+    // Plain moves are most of them; keep their path short enough to inline into the lane's loop.
+    if (tween.mode == PositionMode::World && !tween.snapping) {
+        t.SetPosition(u >= 1.0f ? tween.to : tween.from + (tween.to - tween.from) * e);
+        return;
+    }
+    WriteSpecial(tween, t, u, e);
+}
+
+bool Capture(ScaleTween& tween) {
+    const Transform* t = tween.target.Get();
+    if (t == nullptr) return false;
+    tween.from = t->LocalScale();
+    return true;
+}
+
+void Write(const ScaleTween& tween, Transform& t, float u, float e) {
+    if (tween.mode == ScaleMode::Punch) {
+        t.SetLocalScale(u >= 1.0f ? tween.from
+                                  : tween.from + tween.to * PunchOffset(e, tween.vibrato, tween.elasticity));
+    } else {
+        t.SetLocalScale(u >= 1.0f ? tween.to : tween.from + (tween.to - tween.from) * e);
+    }
+}
+
+bool Capture(RotationTween& tween) {
+    const Transform* t = tween.target.Get();
+    if (t == nullptr) return false;
+    tween.from = tween.local ? t->LocalRotation() : t->Rotation();
+    // q and -q are one rotation; taking the one on the side of the target makes the way at most 180°.
+    if (glm::dot(tween.from, tween.to) < 0.0f) tween.from = -tween.from;
+    return true;
+}
+
+void Write(const RotationTween& tween, Transform& t, float u, float e) {
+    const Quat q = u >= 1.0f ? tween.to : glm::slerp(tween.from, tween.to, e);
+    if (tween.local) {
+        t.SetLocalRotation(q);
+    } else {
+        t.SetRotation(q);
+    }
+}
+
+bool Capture(PropertyTween& tween) {
+    Component* c = tween.target.Get();
+    if (c == nullptr) return false;
+    tween.from = tween.property->get(*c);
+    return true;
+}
+
+void Write(const PropertyTween& tween, Component& c, float u, float e) {
+    // Copies first: the setter may run listeners that start tweens, which can move this entry.
+    const FloatProperty* property = tween.property;
+    const float v = u >= 1.0f ? tween.to : Lerp(tween.from, tween.to, e);
+    property->set(c, v);
+}
+
+// The lanes are compiled here, where the writes can be inlined into their loops.
+template class TweenLane<PositionTween>;
+template class TweenLane<ScaleTween>;
+template class TweenLane<RotationTween>;
+template class TweenLane<PropertyTween>;
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// A control that runs its click listeners when the pointer is pressed and released on it. On a UI
+// element its RectTransform is the area it answers to (its images and labels pass their hits on
+// to it); on a scene object with a box collider it is reached by a ray from the main camera.
+// A button takes presses only while it is clickable: enabled, on an object active in the hierarchy,
+// interactable, and with every canvas above it switched on. One that is not clickable lets the
+// pointer through to whatever lies behind it.
+class Button final : public Component {
+public:
+    using Listener = std::function<void()>;
+    using ListenerId = int;
+
+    bool interactable = true;
+
+    ListenerId AddClickListener(Listener listener);
+    void RemoveClickListener(ListenerId id);
+    void RemoveAllClickListeners();
+    size_t ClickListenerCount() const { return _listeners.size(); }
+
+    bool IsClickable() const;
+
+private:
+    friend class UiSystem;
+    // Listeners run in the order they were added; ones added or removed by a listener take effect
+    // from the next click.
+    void RunClickListeners();
+
+    struct Entry {
+        ListenerId id;
+        Listener listener;
+    };
+    std::vector<Entry> _listeners;
+    ListenerId _nextId = 1;
+};
+
+} // namespace platform

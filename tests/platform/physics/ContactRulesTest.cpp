@@ -1,0 +1,181 @@
+#include "PhysicsFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace platform::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+enum class Layout {
+    Overlapping, // b half inside a
+    Touching,    // faces touch
+    Apart,       // a small gap
+    ChildOfA,    // b is a child of a, at the same place
+};
+
+struct RuleCase {
+    std::string name;
+    bool aTrigger;
+    bool aBody;
+    bool bTrigger;
+    bool bBody;
+    Layout layout;
+    // Runs after both are built, before the step.
+    std::function<void(World&, GameObject& a, GameObject& b)> change;
+    bool meets;
+};
+
+Vec3 PositionOfB(Layout layout) {
+    switch (layout) {
+    case Layout::Overlapping:
+        return {0.5f, 0, 0};
+    case Layout::Touching:
+        return {1.0f, 0, 0};
+    case Layout::Apart:
+        return {1.01f, 0, 0};
+    case Layout::ChildOfA:
+        break;
+    }
+    return {0, 0, 0};
+}
+
+TEST(ContactRulesTest, WhichPairsMeet) {
+    const auto none = [](World&, GameObject&, GameObject&) {};
+    const RuleCase cases[] = {
+        {"moving solid into a trigger", false, true, true, false, Layout::Overlapping, none, true},
+        {"moving trigger over a solid", true, true, false, false, Layout::Overlapping, none, true},
+        {"two moving triggers", true, true, true, true, Layout::Overlapping, none, true},
+        {"moving and static trigger", true, true, true, false, Layout::Overlapping, none, true},
+        {"two moving solids", false, true, false, true, Layout::Overlapping, none, false},
+        {"two static triggers", true, false, true, false, Layout::Overlapping, none, false},
+        {"static solid in a static trigger", false, false, true, false, Layout::Overlapping, none, false},
+        {"faces touching", false, true, true, false, Layout::Touching, none, true},
+        {"a small gap", false, true, true, false, Layout::Apart, none, false},
+        {"same body: trigger under the mover", false, true, true, false, Layout::ChildOfA, none, false},
+        {"child with a body of its own", false, true, true, true, Layout::ChildOfA, none, true},
+        {"child of a static trigger, with a body", true, false, false, true, Layout::ChildOfA, none, true},
+        {"body on an ancestor two levels up", true, false, false, false, Layout::Overlapping,
+         [](World& world, GameObject&, GameObject& b) {
+             GameObject& root = world.CreateObject("root");
+             root.AddComponent<Rigidbody>();
+             GameObject& middle = world.CreateObject("middle", &root.GetTransform());
+             b.GetTransform().SetParent(&middle.GetTransform(), true);
+             world.AwakePending();
+         },
+         true},
+        {"collider disabled", false, true, true, false, Layout::Overlapping,
+         [](World&, GameObject& a, GameObject&) { a.GetComponent<BoxCollider>()->SetEnabled(false); }, false},
+        {"trigger's object inactive", false, true, true, false, Layout::Overlapping,
+         [](World&, GameObject&, GameObject& b) { b.SetActive(false); }, false},
+        {"trigger's parent inactive", false, true, true, false, Layout::Overlapping,
+         [](World& world, GameObject&, GameObject& b) {
+             GameObject& holder = world.CreateObject("holder");
+             b.GetTransform().SetParent(&holder.GetTransform(), true);
+             holder.SetActive(false);
+         },
+         false},
+        {"another component disabled", false, true, true, false, Layout::Overlapping,
+         [](World&, GameObject& a, GameObject&) { a.GetComponent<NoticeRecorder>()->SetEnabled(false); },
+         true},
+        {"rigidbody disabled still counts", false, true, true, false, Layout::Overlapping,
+         [](World&, GameObject& a, GameObject&) { a.GetComponent<Rigidbody>()->SetEnabled(false); }, true},
+    };
+    for (const RuleCase& c : cases) {
+        PhysicsScene scene;
+        GameObject& a = scene.MakeBox("a", {{0, 0, 0}, Vec3(1.0f), c.aTrigger, c.aBody, nullptr});
+        Transform* parent = c.layout == Layout::ChildOfA ? &a.GetTransform() : nullptr;
+        GameObject& b = scene.MakeBox("b", {PositionOfB(c.layout), Vec3(1.0f), c.bTrigger, c.bBody, parent});
+        c.change(scene.world, a, b);
+        scene.Step();
+        if (c.meets) {
+            EXPECT_THAT(scene.Take(), UnorderedElementsAre("a enter b", "b enter a")) << c.name;
+            EXPECT_EQ(scene.world.Physics().ContactCount(), 1u) << c.name;
+        } else {
+            EXPECT_THAT(scene.Take(), IsEmpty()) << c.name;
+            EXPECT_EQ(scene.world.Physics().ContactCount(), 0u) << c.name;
+        }
+    }
+}
+
+// Rotated and scaled objects, through the hierarchy, against an axis-aligned trigger of 2 x 2 x 2.
+struct PlacementCase {
+    std::string name;
+    Vec3 parentScale;
+    Vec3 position;
+    Vec3 euler;
+    Vec3 localScale;
+    bool meets;
+};
+
+TEST(ContactRulesTest, RotatedAndScaledBoxes) {
+    const float d = std::sqrt(0.5f); // half diagonal of a unit square
+    const PlacementCase cases[] = {
+        {"turned 45, corner reaches", Vec3(1.0f), {1.0f + d - 0.03f, 0, 0}, {0, 45, 0}, Vec3(1.0f), true},
+        {"turned 45, corner short", Vec3(1.0f), {1.0f + d + 0.03f, 0, 0}, {0, 45, 0}, Vec3(1.0f), false},
+        {"stretched along its own x, turned to z", Vec3(1.0f), {0, 0, 2.4f}, {0, 90, 0}, {4, 1, 1}, true},
+        {"stretched along its own x, not turned", Vec3(1.0f), {0, 0, 2.4f}, {0, 0, 0}, {4, 1, 1}, false},
+        {"scaled by the parent", {3, 1, 1}, {2.2f, 0, 0}, {0, 0, 0}, Vec3(1.0f), true},
+        {"shrunk by the parent", {0.1f, 1, 1}, {1.1f, 0, 0}, {0, 0, 0}, Vec3(1.0f), false},
+    };
+    for (const PlacementCase& c : cases) {
+        PhysicsScene scene;
+        scene.Trigger("gate", {0, 0, 0}, Vec3(2.0f));
+        GameObject& holder = scene.world.CreateObject("holder");
+        holder.GetTransform().SetLocalScale(c.parentScale);
+        GameObject& item =
+            scene.MakeBox("item", {{0, 0, 0}, Vec3(1.0f), false, true, &holder.GetTransform()});
+        item.GetTransform().SetPosition(c.position);
+        item.GetTransform().SetLocalEulerAngles(c.euler);
+        item.GetTransform().SetLocalScale(c.localScale);
+        scene.Step();
+        EXPECT_EQ(scene.world.Physics().ContactCount(), c.meets ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(ContactRulesTest, BoxFollowsItsParentAndItsOwnFields) {
+    // A static trigger under a parent: the box must follow when only the parent moves, and when
+    // its centre or size changes, although its own transform did not change.
+    PhysicsScene scene;
+    scene.Mover("item", {0, 0, 10});
+    GameObject& track = scene.world.CreateObject("track");
+    GameObject& gate = scene.MakeBox("gate", {{0, 0, 0}, Vec3(1.0f), true, false, &track.GetTransform()});
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 0u);
+
+    track.GetTransform().SetPosition({0, 0, 10});
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
+
+    scene.ColliderOf(gate).center = {0, 0, 5};
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 0u);
+
+    scene.ColliderOf(gate).size = {1, 1, 11};
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
+}
+
+TEST(ContactRulesTest, NonFiniteBoxIsReportedAndMeetsNothing) {
+    PhysicsScene scene;
+    scene.Trigger("gate", {0, 0, 0});
+    GameObject& item = scene.Mover("item", {0, 0, 0});
+    scene.Step();
+    scene.Take();
+
+    item.GetTransform().SetPosition({std::nanf(""), 0, 0});
+    scene.Step(3);
+    EXPECT_THAT(scene.Take(), IsEmpty()); // ended without an exit
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 0u);
+    ASSERT_EQ(scene.world.GetLog().Lines().size(), 1u); // once, not once per step
+    EXPECT_NE(scene.world.GetLog().Lines()[0].text.find("'item'"), std::string::npos);
+
+    item.GetTransform().SetPosition({0, 0, 0});
+    scene.Step();
+    EXPECT_THAT(scene.Take(), ElementsAre("item enter gate", "gate enter item"));
+}
+
+} // namespace
+} // namespace platform::testing

@@ -1,0 +1,132 @@
+#include "platform/scene/Camera.h"
+#include "tests/platform/ui/UiFixture.h"
+
+#include <limits>
+#include <ostream>
+#include <vector>
+
+using namespace uitest;
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    Vec2 screen;
+    float scale;
+    Vec2 canvasUnits;
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CanvasScaling : public UiTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+// The reference area always fits in the window; the spare length of the other side widens or heightens
+// the canvas; an element keeps its place relative to the centre, scaled.
+TEST_P(CanvasScaling, FitsTheReferenceAreaIntoTheScreen) {
+    const ScreenCase& c = GetParam();
+    world.Input().screenSize = c.screen;
+    GameObject& canvasObject = MakeCanvas("Canvas");
+    GameObject& reference = MakeRect(canvasObject, "ReferenceArea", {0, 0}, {1080, 1920});
+    GameObject& dot = MakeRect(canvasObject, "Dot", {300, -600}, {10, 10});
+    world.Step(DT);
+
+    const Canvas& canvas = *canvasObject.GetComponent<Canvas>();
+    EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
+    EXPECT_NEAR(canvasObject.GetComponent<RectTransform>()->Size().x, c.canvasUnits.x, 1e-2f);
+    EXPECT_NEAR(canvasObject.GetComponent<RectTransform>()->Size().y, c.canvasUnits.y, 1e-2f);
+
+    const Rect area = reference.GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(area.min.x, -1e-2f);
+    EXPECT_GE(area.min.y, -1e-2f);
+    EXPECT_LE(area.max.x, c.screen.x + 1e-2f);
+    EXPECT_LE(area.max.y, c.screen.y + 1e-2f);
+    const bool touchesSides = std::abs(area.Size().x - c.screen.x) < 1e-2f;
+    const bool touchesTopAndBottom = std::abs(area.Size().y - c.screen.y) < 1e-2f;
+    EXPECT_TRUE(touchesSides || touchesTopAndBottom) << "the reference area fills one direction";
+
+    const Vec2 dotCentre = dot.GetComponent<RectTransform>()->ScreenRect().Center();
+    const Vec2 expected = c.screen * 0.5f + Vec2(300, -600) * c.scale;
+    EXPECT_NEAR(dotCentre.x, expected.x, 1e-2f);
+    EXPECT_NEAR(dotCentre.y, expected.y, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
+                         ::testing::Values(ScreenCase{"Reference", {1080, 1920}, 1.0f, {1080, 1920}},
+                                           ScreenCase{"DesktopWindow", {540, 960}, 0.5f, {1080, 1920}},
+                                           ScreenCase{"TallPhone", {1080, 2400}, 1.0f, {1080, 2400}},
+                                           ScreenCase{"NarrowWindow", {540, 1920}, 0.5f, {1080, 3840}},
+                                           ScreenCase{"Landscape", {1920, 1080}, 0.5625f, {3413.333f, 1920}},
+                                           ScreenCase{
+                                               "Square", {1000, 1000}, 1000.0f / 1920.0f, {1920, 1920}}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+TEST_F(UiTest, UnusableScreenSizeKeepsTheLastLayout) {
+    GameObject& canvasObject = MakeCanvas("Canvas");
+    world.Input().screenSize = {540, 960};
+    world.Step(DT);
+    world.GetLog().TakeLines();
+
+    world.Input().screenSize = {0, 0}; // minimised
+    world.Step(DT);
+    EXPECT_FLOAT_EQ(canvasObject.GetComponent<Canvas>()->ScaleFactor(), 0.5f);
+    EXPECT_FALSE(world.GetLog().HasWarnings());
+
+    world.Input().screenSize = {std::numeric_limits<float>::quiet_NaN(), 960};
+    world.Step(DT);
+    world.Step(DT);
+    EXPECT_FLOAT_EQ(canvasObject.GetComponent<Canvas>()->ScaleFactor(), 0.5f);
+    const auto lines = world.GetLog().TakeLines();
+    ASSERT_EQ(lines.size(), 1u) << "one warning, not one per frame";
+    EXPECT_NE(lines[0].text.find("screen size"), std::string::npos);
+    EXPECT_EQ(canvasObject.GetTransform().Position(), Vec3(270, 480, 0));
+}
+
+TEST_F(UiTest, WorldCanvasIsPlacedByItsTransform) {
+    world.CreateObject("Camera").AddComponent<Camera>().SetMain();
+    GameObject& label = MakeCanvas("GateLabel", 0, CanvasSpace::World);
+    label.GetTransform().SetPosition({0, 0, 10});
+    label.GetTransform().SetLocalScale(Vec3(0.01f));
+    RectTransform& rect = *label.GetComponent<RectTransform>();
+    rect.sizeDelta = {200, 100};
+    world.Step(DT);
+
+    EXPECT_EQ(label.GetTransform().Position(), Vec3(0, 0, 10)) << "not driven to the screen";
+    EXPECT_EQ(rect.Size(), Vec2(200, 100));
+    const Rect onScreen = rect.ScreenRect();
+    EXPECT_NEAR(onScreen.Center().x, 540, 1e-1f);
+    EXPECT_NEAR(onScreen.Center().y, 960, 1e-1f);
+    EXPECT_GT(onScreen.Size().x, onScreen.Size().y);
+}
+
+TEST_F(UiTest, VisibleElementsComeBottomFirst) {
+    world.CreateObject("Camera").AddComponent<Camera>().SetMain();
+    GameObject& top = MakeCanvas("Top", 3);
+    GameObject& scene = MakeCanvas("SceneLabel", 9, CanvasSpace::World);
+    GameObject& base = MakeCanvas("Base", 0);
+    GameObject& screen = MakeRect(base, "Screen", {0, 0}, {10, 10});
+    MakeRect(screen, "Title", {0, 0}, {10, 10});
+    MakeRect(base, "Hidden", {0, 0}, {10, 10}).SetActive(false);
+    MakeRect(top, "Toast", {0, 0}, {10, 10});
+    MakeRect(scene, "Price", {0, 0}, {10, 10});
+    world.Step(DT);
+
+    std::vector<UiElement> elements;
+    world.Ui().CollectVisible(elements);
+    std::vector<std::string> names;
+    for (const UiElement& e : elements)
+        names.push_back(e.rect->GetGameObject().name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"SceneLabel", "Price", "Base", "Screen", "Title", "Top", "Toast"}));
+}
+
+TEST(UiWiring, CanvasWithoutARectTransformFailsLoudly) {
+    // The world lives inside the statement: its teardown would meet the same wiring fault.
+    EXPECT_DEATH(
+        {
+            World world(QuietServices());
+            world.CreateObject("HUD").AddComponent<Canvas>();
+            world.AwakePending();
+        },
+        "Canvas on 'HUD' needs a RectTransform");
+}
+
+} // namespace
