@@ -19,8 +19,10 @@ MeshData Cafe() {
     b.Part(1);
     const int stripes = 6;
     for (int i = 0; i < stripes; ++i) {
-        if (i % 2 == 0) b.Tint(Vec3(1.0f));
-        else b.Fixed(Vec3(0.98f, 0.97f, 0.94f));
+        if (i % 2 == 0)
+            b.Tint(Vec3(1.0f));
+        else
+            b.Fixed(Vec3(0.98f, 0.97f, 0.94f));
         const float w = 3.2f / static_cast<float>(stripes);
         const float x = -1.6f + w * (static_cast<float>(i) + 0.5f);
         b.Push(B::Translate({x, 2.6f, -0.85f}) * B::RotateX(-28.0f));
@@ -55,7 +57,7 @@ MeshData Tray() {
     b.Box({0.59f, 0.06f, 0.0f}, {0.03f, 0.08f, 0.8f});
     b.Part(1);
     for (float x : {-0.66f, 0.66f}) {
-        b.Push(B::Translate({x, 0.07f, 0.0f}) * B::RotateZ(90.0f) * B::Scale({1.0f, 1.0f, 1.6f}));
+        b.Push(B::Translate({x, 0.1f, 0.0f}) * B::RotateZ(90.0f) * B::Scale({1.0f, 1.0f, 1.6f}));
         b.Torus(Vec3(0.0f), 0.07f, 0.02f, 12, 6);
         b.Pop();
     }

@@ -33,8 +33,9 @@ MeshData Character() {
     B b;
     // Body (part 0): legs mid-stride, arms swinging the other way, a round head. The runner faces +z.
     b.Part(0);
-    Limb(b, {-0.13f, 0.82f, 0.0f}, -22.0f, 0.1f, 0.7f);
-    Limb(b, {0.13f, 0.82f, 0.0f}, 18.0f, 0.1f, 0.7f);
+    // Leg lengths put both feet on the ground at their angles.
+    Limb(b, {-0.13f, 0.82f, 0.0f}, -22.0f, 0.1f, 0.766f);
+    Limb(b, {0.13f, 0.82f, 0.0f}, 18.0f, 0.1f, 0.746f);
     Limb(b, {-0.33f, 1.3f, 0.0f}, 30.0f, 0.075f, 0.5f);
     Limb(b, {0.33f, 1.3f, 0.0f}, -34.0f, 0.075f, 0.5f);
     b.Sphere({0.0f, 1.58f, 0.0f}, {0.2f, 0.22f, 0.2f}, 18, 12);

@@ -19,9 +19,12 @@ constexpr float PIXEL_DISTANCE_SCALE = 128.0f / static_cast<float>(FontAtlas::PA
 
 std::vector<uint32_t> Codepoints() {
     std::vector<uint32_t> out;
-    for (uint32_t c = 32; c < 127; ++c) out.push_back(c);
-    for (uint32_t c = 160; c < 256; ++c) out.push_back(c);
-    for (uint32_t c : {0x2026u, 0x20ACu, 0x2022u, 0x2605u}) out.push_back(c); // … € • ★
+    for (uint32_t c = 32; c < 127; ++c)
+        out.push_back(c);
+    for (uint32_t c = 160; c < 256; ++c)
+        out.push_back(c);
+    for (uint32_t c : {0x2026u, 0x20ACu, 0x2022u, 0x2605u})
+        out.push_back(c); // … € • ★
     return out;
 }
 
@@ -44,7 +47,8 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     return LoadFromMemory(bytes, path, error);
 }
 
-bool FontAtlas::LoadFromMemory(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error) {
+bool FontAtlas::LoadFromMemory(const std::vector<uint8_t>& bytes, const std::string& name,
+                               std::string& error) {
     stbtt_fontinfo font;
     const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
     if (offset < 0 || stbtt_InitFont(&font, bytes.data(), offset) == 0) {
@@ -79,7 +83,8 @@ bool FontAtlas::LoadFromMemory(const std::vector<uint8_t>& bytes, const std::str
 
     // Shelf packing, tallest first, one pixel apart.
     std::vector<size_t> order(bitmaps.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return bitmaps[a].height != bitmaps[b].height ? bitmaps[a].height > bitmaps[b].height : a < b;
     });
@@ -100,7 +105,8 @@ bool FontAtlas::LoadFromMemory(const std::vector<uint8_t>& bytes, const std::str
         shelf = std::max(shelf, b.height);
     }
     int height = 64;
-    while (height < y + shelf + 1) height *= 2;
+    while (height < y + shelf + 1)
+        height *= 2;
 
     _pixels.assign(static_cast<size_t>(WIDTH) * static_cast<size_t>(height), 0);
     _glyphs.clear();
@@ -114,14 +120,19 @@ bool FontAtlas::LoadFromMemory(const std::vector<uint8_t>& bytes, const std::str
         g.codepoint = b.codepoint;
         g.advance = b.advance;
         // stb's offsets run down from the baseline; the quad runs up.
-        g.quadMin = {static_cast<float>(b.xoff) / BAKE_SIZE, -static_cast<float>(b.yoff + b.height) / BAKE_SIZE};
-        g.quadMax = {static_cast<float>(b.xoff + b.width) / BAKE_SIZE, -static_cast<float>(b.yoff) / BAKE_SIZE};
+        g.quadMin = {static_cast<float>(b.xoff) / BAKE_SIZE,
+                     -static_cast<float>(b.yoff + b.height) / BAKE_SIZE};
+        g.quadMax = {static_cast<float>(b.xoff + b.width) / BAKE_SIZE,
+                     -static_cast<float>(b.yoff) / BAKE_SIZE};
         // v grows with the atlas rows; the quad's top (max y) is the bitmap's first row.
-        g.uvMin = {static_cast<float>(places[i].x) / WIDTH, static_cast<float>(places[i].y + b.height) / static_cast<float>(height)};
-        g.uvMax = {static_cast<float>(places[i].x + b.width) / WIDTH, static_cast<float>(places[i].y) / static_cast<float>(height)};
+        g.uvMin = {static_cast<float>(places[i].x) / WIDTH,
+                   static_cast<float>(places[i].y + b.height) / static_cast<float>(height)};
+        g.uvMax = {static_cast<float>(places[i].x + b.width) / WIDTH,
+                   static_cast<float>(places[i].y) / static_cast<float>(height)};
         _glyphs.push_back(g);
     }
-    std::sort(_glyphs.begin(), _glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+    std::sort(_glyphs.begin(), _glyphs.end(),
+              [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
     _height = height;
     _ascent = static_cast<float>(ascent) * scale / BAKE_SIZE;
     _descent = static_cast<float>(descent) * scale / BAKE_SIZE;

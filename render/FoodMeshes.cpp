@@ -207,8 +207,9 @@ MeshData ToppingCherry() {
 MeshData ToppingChocolate() {
     B b;
     // A glossy cap over a round cake's top with drips running down the side.
-    b.Lathe({{0.0f, 0.05f}, {0.38f, 0.05f}, {0.405f, 0.03f}, {0.405f, -0.02f}, {0.39f, -0.03f}, {0.0f, -0.03f}},
-            28);
+    b.Lathe(
+        {{0.0f, 0.05f}, {0.38f, 0.05f}, {0.405f, 0.03f}, {0.405f, -0.02f}, {0.39f, -0.03f}, {0.0f, -0.03f}},
+        28);
     const int drips = 11;
     for (int i = 0; i < drips; ++i) {
         const float a = 2.0f * PI * (static_cast<float>(i) + 0.3f) / static_cast<float>(drips);

@@ -167,7 +167,8 @@ void MeshBuilder::Lathe(const std::vector<Vec2>& profile, int segments, float tw
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments) + turn;
             const float c = std::cos(theta), sn = std::sin(theta);
-            AddVertex({profile[i].x * c, profile[i].y, profile[i].x * sn}, {normals[i].x * c, normals[i].y, normals[i].x * sn});
+            AddVertex({profile[i].x * c, profile[i].y, profile[i].x * sn},
+                      {normals[i].x * c, normals[i].y, normals[i].x * sn});
         }
     }
     for (size_t i = 0; i + 1 < count; ++i) {

@@ -24,7 +24,8 @@ constexpr std::string_view ITEM_FLOUR = "item_flour"; // a tied sack: 0 sack, 1 
 constexpr std::string_view ITEM_DOUGH = "item_dough"; // a dough ball on a board: 0 dough, 1 board
 constexpr std::string_view CAKE_ROUND = "cake_round";
 constexpr std::string_view CAKE_SQUARE = "cake_square";
-constexpr std::string_view KING_CAKE = "king_cake"; // tall, two tiers and a crown: 0 sponge, 1 frosting, 2 crown
+constexpr std::string_view KING_CAKE =
+    "king_cake"; // tall, two tiers and a crown: 0 sponge, 1 frosting, 2 crown
 
 // Toppings, sitting on a cake's top (origin at their base).
 constexpr std::string_view TOPPING_CREAM = "topping_cream";
@@ -35,12 +36,13 @@ constexpr std::string_view TOPPING_CHOCOLATE = "topping_chocolate"; // a cap wit
 // The track. Floor pieces have their top surface at y = 0 (origin at the top centre).
 constexpr std::string_view GATE = "gate";                       // arch ~3 wide, 3 tall: 0 posts, 1 bar
 constexpr std::string_view OBSTACLE_STATIC = "obstacle_static"; // 1 x 1 x 1 block: 0 block, 1 stripes
-constexpr std::string_view OBSTACLE_DYNAMIC = "obstacle_dynamic"; // post with a bar spinning about y: 0 post, 1 bar
-constexpr std::string_view PIT = "pit";                         // 1 x 1 hole, rim at y = 0: 0 walls, 1 floor
-constexpr std::string_view ABYSS = "abyss";                     // 1 x 1 dark gap, edges at y = 0
-constexpr std::string_view TRACK = "track";                     // 1 x 1 tile, 0.5 thick below y = 0: 0 top, 1 sides
-constexpr std::string_view FINISH_LINE = "finish_line";         // 6 x 1 chequered strip at y = 0
-constexpr std::string_view ELEVATOR = "elevator";               // 3 x 3 platform on a column: 0 platform, 1 column
+constexpr std::string_view OBSTACLE_DYNAMIC =
+    "obstacle_dynamic";                                 // post with a bar spinning about y: 0 post, 1 bar
+constexpr std::string_view PIT = "pit";                 // 1 x 1 hole, rim at y = 0: 0 walls, 1 floor
+constexpr std::string_view ABYSS = "abyss";             // 1 x 1 dark gap, edges at y = 0
+constexpr std::string_view TRACK = "track";             // 1 x 1 tile, 0.5 thick below y = 0: 0 top, 1 sides
+constexpr std::string_view FINISH_LINE = "finish_line"; // 6 x 1 chequered strip at y = 0
+constexpr std::string_view ELEVATOR = "elevator";       // 3 x 3 platform on a column: 0 platform, 1 column
 
 // The finish and the café.
 constexpr std::string_view BONUS_BOARD = "bonus_board"; // 6 wide, 0.3 tall step: 0 board, 1 rim
@@ -55,11 +57,38 @@ constexpr std::string_view FOG = "fog";
 
 // Every name above, the fog included.
 constexpr std::array<std::string_view, 32> ALL = {
-    CUBE,           SPHERE,          CYLINDER,         PLANE,       QUAD,        CHARACTER,   HAND,
-    ITEM_START,     ITEM_FLOUR,      ITEM_DOUGH,       CAKE_ROUND,  CAKE_SQUARE, KING_CAKE,   TOPPING_CREAM,
-    TOPPING_CREAM2, TOPPING_CHERRY,  TOPPING_CHOCOLATE, GATE,       OBSTACLE_STATIC, OBSTACLE_DYNAMIC, PIT,
-    ABYSS,          TRACK,           FINISH_LINE,      ELEVATOR,    BONUS_BOARD, TRAY,        CAFE,
-    COUNTER,        PERSON,          COIN,             FOG,
+    CUBE,
+    SPHERE,
+    CYLINDER,
+    PLANE,
+    QUAD,
+    CHARACTER,
+    HAND,
+    ITEM_START,
+    ITEM_FLOUR,
+    ITEM_DOUGH,
+    CAKE_ROUND,
+    CAKE_SQUARE,
+    KING_CAKE,
+    TOPPING_CREAM,
+    TOPPING_CREAM2,
+    TOPPING_CHERRY,
+    TOPPING_CHOCOLATE,
+    GATE,
+    OBSTACLE_STATIC,
+    OBSTACLE_DYNAMIC,
+    PIT,
+    ABYSS,
+    TRACK,
+    FINISH_LINE,
+    ELEVATOR,
+    BONUS_BOARD,
+    TRAY,
+    CAFE,
+    COUNTER,
+    PERSON,
+    COIN,
+    FOG,
 };
 
 } // namespace render::mesh

@@ -27,9 +27,12 @@ Mat4 Motion::At(std::string_view motion, float speed, double time, float phase) 
         const double half = std::fmod(cycles, 2.0);
         return glm::rotate(Mat4(1.0f), static_cast<float>(half) * PI, Vec3(0.0f, 1.0f, 0.0f));
     }
-    if (motion == motion::BOB) return glm::translate(Mat4(1.0f), Vec3(0.0f, 0.15f * (0.5f + 0.5f * wave), 0.0f));
-    if (motion == motion::WAVE) return glm::rotate(Mat4(1.0f), 20.0f * DEG2RAD * wave, Vec3(0.0f, 0.0f, 1.0f));
-    if (motion == motion::SWING) return glm::rotate(Mat4(1.0f), 60.0f * DEG2RAD * wave, Vec3(0.0f, 0.0f, 1.0f));
+    if (motion == motion::BOB)
+        return glm::translate(Mat4(1.0f), Vec3(0.0f, 0.15f * (0.5f + 0.5f * wave), 0.0f));
+    if (motion == motion::WAVE)
+        return glm::rotate(Mat4(1.0f), 20.0f * DEG2RAD * wave, Vec3(0.0f, 0.0f, 1.0f));
+    if (motion == motion::SWING)
+        return glm::rotate(Mat4(1.0f), 60.0f * DEG2RAD * wave, Vec3(0.0f, 0.0f, 1.0f));
     if (motion == motion::PULSE) return glm::scale(Mat4(1.0f), Vec3(1.0f + 0.08f * wave));
     return Mat4(1.0f);
 }

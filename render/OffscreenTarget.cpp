@@ -9,7 +9,8 @@ namespace {
 bool Complete(std::string& error, const char* which) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-    error = std::string("the ") + which + " framebuffer is incomplete (status " + std::to_string(status) + ")";
+    error =
+        std::string("the ") + which + " framebuffer is incomplete (status " + std::to_string(status) + ")";
     return false;
 }
 
@@ -32,8 +33,8 @@ bool OffscreenTarget::Create(int width, int height, int samples, std::string& er
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-        error = "picture size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range (1 to " +
-                std::to_string(maxSize) + " per side)";
+        error = "picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is out of range (1 to " + std::to_string(maxSize) + " per side)";
         return false;
     }
     Release();
@@ -77,7 +78,8 @@ PixelBuffer OffscreenTarget::Read() const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, picture.Bytes().data());
     glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
-    for (size_t i = 3; i < picture.Bytes().size(); i += 4) picture.Bytes()[i] = 255;
+    for (size_t i = 3; i < picture.Bytes().size(); i += 4)
+        picture.Bytes()[i] = 255;
     return picture;
 }
 
@@ -87,7 +89,8 @@ PixelBuffer OffscreenTarget::ReadWindow(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.Bytes().data());
-    for (size_t i = 3; i < picture.Bytes().size(); i += 4) picture.Bytes()[i] = 255;
+    for (size_t i = 3; i < picture.Bytes().size(); i += 4)
+        picture.Bytes()[i] = 255;
     return picture;
 }
 

@@ -19,7 +19,8 @@ platform::Vec4 PixelBuffer::At(int x, int y) const {
     if (Empty()) return platform::Vec4(0.0f);
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
     return platform::Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -33,7 +34,8 @@ bool PixelBuffer::WritePng(const std::string& path, std::string& error) const {
     const uint8_t* last = _pixels.data() + static_cast<size_t>(_height - 1) * static_cast<size_t>(stride);
     errno = 0;
     if (stbi_write_png(path.c_str(), _width, _height, 4, last, -stride) == 0) {
-        error = "cannot write the picture to '" + path + "'" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+        error = "cannot write the picture to '" + path + "'" +
+                (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
     return true;

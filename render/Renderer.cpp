@@ -32,7 +32,7 @@ Renderer::~Renderer() {
     if (!_ready) return;
     const GLuint arrays[] = {_meshVao, _shadowVao, _uiVao};
     glDeleteVertexArrays(3, arrays);
-    const GLuint buffers[] = {_meshVertices, _meshIndices,     _instanceBuffer, _shadowCorners,
+    const GLuint buffers[] = {_meshVertices,  _meshIndices,     _instanceBuffer, _shadowCorners,
                               _shadowIndices, _shadowInstances, _uiVertices,     _uiIndices};
     glDeleteBuffers(8, buffers);
     glDeleteTextures(1, &_fontTexture);
@@ -40,10 +40,12 @@ Renderer::~Renderer() {
 
 bool Renderer::Initialize(std::string& error) {
     if (!_meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
-    if (!_shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
+    if (!_shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error))
+        return false;
     if (!_uiProgram.Build("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT, error)) return false;
 
-    const std::string path = _settings.fontPath.empty() ? RenderSettings::DefaultFontPath() : _settings.fontPath;
+    const std::string path =
+        _settings.fontPath.empty() ? RenderSettings::DefaultFontPath() : _settings.fontPath;
     std::string fontError;
     if (!_font.Load(path, fontError)) {
         _fontProblem = fontError;
@@ -73,7 +75,8 @@ void Renderer::CreateMeshBuffers() {
         const uint32_t base = static_cast<uint32_t>(vertices.size());
         _ranges.push_back({static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(mesh.indices.size())});
         vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-        for (uint32_t index : mesh.indices) indices.push_back(base + index);
+        for (uint32_t index : mesh.indices)
+            indices.push_back(base + index);
     }
     glGenVertexArrays(1, &_meshVao);
     glBindVertexArray(_meshVao);
@@ -92,8 +95,8 @@ void Renderer::CreateMeshBuffers() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, part)));
     glGenBuffers(1, &_meshIndices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _meshIndices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &_instanceBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (GLuint location = 4; location <= 12; ++location) {
@@ -120,10 +123,12 @@ void Renderer::CreateShadowBuffers() {
     glBindBuffer(GL_ARRAY_BUFFER, _shadowInstances);
     const GLsizei stride = sizeof(ShadowInstance);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShadowInstance, centerAndRadiusX)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(ShadowInstance, centerAndRadiusX)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShadowInstance, radiusZAndAlpha)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(ShadowInstance, radiusZAndAlpha)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 }
@@ -153,7 +158,8 @@ void Renderer::CreateUiBuffers() {
 void Renderer::EnsureUiIndices(size_t quads) {
     if (quads <= _uiIndexQuads) return;
     size_t capacity = std::max<size_t>(_uiIndexQuads, 1024);
-    while (capacity < quads) capacity *= 2;
+    while (capacity < quads)
+        capacity *= 2;
     std::vector<uint32_t> indices;
     indices.reserve(capacity * 6);
     for (uint32_t q = 0; q < capacity; ++q) {
@@ -162,8 +168,8 @@ void Renderer::EnsureUiIndices(size_t quads) {
     }
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     _uiIndexQuads = capacity;
 }
@@ -232,7 +238,8 @@ void Renderer::SubmitFrame(glm::ivec2 size) {
 }
 
 void Renderer::SetSceneUniforms(const GlProgram& program) {
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(_scene.viewProjection));
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(_scene.viewProjection));
     glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(_scene.cameraPosition));
     glUniform3f(program.Uniform("uFogColor"), _scene.fogColor.r, _scene.fogColor.g, _scene.fogColor.b);
     glUniform2f(program.Uniform("uFogRange"), _settings.fogStart, _settings.fogEnd);
@@ -255,26 +262,36 @@ void Renderer::DrawMeshes(bool transparent) {
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _scene.instances.data());
     }
-    const GLsizei stride = sizeof(MeshInstance);
     for (const MeshBatch& batch : _scene.batches) {
         if (batch.transparent != transparent) continue;
-        const size_t base = static_cast<size_t>(batch.first) * sizeof(MeshInstance);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(MeshInstance, model) + column * sizeof(platform::Vec4)));
+        if (_settings.instancing) {
+            DrawBatch(batch.mesh, batch.first, batch.count);
+            continue;
         }
-        for (GLuint part = 0; part < MeshBuilder::MAX_PARTS; ++part) {
-            glVertexAttribPointer(8 + part, 4, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(MeshInstance, colors) + part * sizeof(platform::Vec4)));
-        }
-        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, shading)));
-        const MeshRange& range = _ranges[static_cast<size_t>(batch.mesh)];
-        glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                                Offset(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(batch.count));
-        ++_stats.drawCalls;
-        _stats.triangles += static_cast<size_t>(range.indexCount / 3) * batch.count;
+        for (uint32_t i = 0; i < batch.count; ++i)
+            DrawBatch(batch.mesh, batch.first + i, 1);
     }
+}
+
+void Renderer::DrawBatch(int mesh, uint32_t first, uint32_t count) {
+    // GLES 3.0 has no base instance: the instance attributes are pointed at the batch's run.
+    const GLsizei stride = sizeof(MeshInstance);
+    const size_t base = static_cast<size_t>(first) * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, model) + column * sizeof(platform::Vec4)));
+    }
+    for (GLuint part = 0; part < MeshBuilder::MAX_PARTS; ++part) {
+        glVertexAttribPointer(8 + part, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, colors) + part * sizeof(platform::Vec4)));
+    }
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, shading)));
+    const MeshRange& range = _ranges[static_cast<size_t>(mesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                            Offset(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
+    ++_stats.drawCalls;
+    _stats.triangles += static_cast<size_t>(range.indexCount / 3) * count;
 }
 
 void Renderer::DrawShadows() {
@@ -286,7 +303,8 @@ void Renderer::DrawShadows() {
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(_scene.shadows.size() * sizeof(ShadowInstance));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _scene.shadows.data());
-    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, Offset(0), static_cast<GLsizei>(_scene.shadows.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, Offset(0),
+                            static_cast<GLsizei>(_scene.shadows.size()));
     ++_stats.drawCalls;
 }
 

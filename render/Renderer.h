@@ -67,6 +67,7 @@ private:
     void CreateFontTexture();
     void SetSceneUniforms(const GlProgram& program);
     void DrawMeshes(bool transparent);
+    void DrawBatch(int mesh, uint32_t first, uint32_t count);
     void DrawShadows();
     void DrawUi(const std::vector<UiVertex>& vertices, const platform::Mat4& matrix, bool inScene);
     void EnsureUiIndices(size_t quads);

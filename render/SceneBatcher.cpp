@@ -63,7 +63,8 @@ void SceneBatcher::Build(platform::World& world, float aspect, Vec4 defaultFog, 
     }
     _scratch.clear();
     _pending.clear();
-    for (const auto& object : world.Objects()) Gather(*object, world, out);
+    for (const auto& object : world.Objects())
+        Gather(*object, world, out);
     Sort(out);
 }
 
@@ -107,7 +108,8 @@ void SceneBatcher::Gather(platform::GameObject& object, platform::World& world, 
 Mat4 SceneBatcher::ModelMatrix(const platform::GameObject& object, double time) const {
     const Mat4& model = object.GetTransform().LocalToWorld();
     const platform::Animator* animator = object.GetComponentInParent<platform::Animator>();
-    if (animator == nullptr || !animator->IsActiveAndEnabled() || !Motion::IsKnown(animator->motion)) return model;
+    if (animator == nullptr || !animator->IsActiveAndEnabled() || !Motion::IsKnown(animator->motion))
+        return model;
     // Each animated object gets its own phase, so that a row of like objects does not move in step.
     const float phase = static_cast<float>(animator->GetGameObject().SlotIndex() % 97) * 0.173f;
     const Mat4 motion = Motion::At(animator->motion, animator->speed, time, phase);
@@ -142,10 +144,13 @@ void SceneBatcher::Sort(SceneFrame& out) {
     _perMesh.assign(meshes + 1, 0);
     size_t transparentCount = 0;
     for (const Pending& p : _pending) {
-        if (p.transparent) ++transparentCount;
-        else ++_perMesh[static_cast<size_t>(p.mesh) + 1];
+        if (p.transparent)
+            ++transparentCount;
+        else
+            ++_perMesh[static_cast<size_t>(p.mesh) + 1];
     }
-    for (size_t i = 1; i <= meshes; ++i) _perMesh[i] += _perMesh[i - 1];
+    for (size_t i = 1; i <= meshes; ++i)
+        _perMesh[i] += _perMesh[i - 1];
     const size_t opaqueCount = _pending.size() - transparentCount;
     out.instances.resize(_pending.size());
     for (size_t i = 0; i < meshes; ++i) {
@@ -177,11 +182,13 @@ void SceneBatcher::Sort(SceneFrame& out) {
     }
 }
 
-void SceneBatcher::WarnUnknown(platform::World& world, const platform::GameObject& object, const std::string& mesh) {
+void SceneBatcher::WarnUnknown(platform::World& world, const platform::GameObject& object,
+                               const std::string& mesh) {
     if (std::find(_warned.begin(), _warned.end(), mesh) != _warned.end()) return;
     _warned.push_back(mesh);
     world.GetLog().Warning(
-        fmt::format("MeshRenderer on '{}': no mesh named '{}'; it is not drawn (see render/MeshNames.h)", object.name, mesh));
+        fmt::format("MeshRenderer on '{}': no mesh named '{}'; it is not drawn (see render/MeshNames.h)",
+                    object.name, mesh));
 }
 
 } // namespace render

@@ -3,14 +3,14 @@
 namespace render::shaders {
 
 // Shared by every program that stands in the scene.
-#define BAKELINE_FOG                                                                                           \
-    "uniform vec3 uCameraPosition;\n"                                                                          \
-    "uniform vec3 uFogColor;\n"                                                                                \
-    "uniform vec2 uFogRange;\n"                                                                                \
-    "float FogFactor(vec3 world) {\n"                                                                          \
-    "    float d = distance(world, uCameraPosition);\n"                                                        \
-    "    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n"              \
-    "    return f * f * (3.0 - 2.0 * f);\n"                                                                    \
+#define BAKELINE_FOG                                                                                         \
+    "uniform vec3 uCameraPosition;\n"                                                                        \
+    "uniform vec3 uFogColor;\n"                                                                              \
+    "uniform vec2 uFogRange;\n"                                                                              \
+    "float FogFactor(vec3 world) {\n"                                                                        \
+    "    float d = distance(world, uCameraPosition);\n"                                                      \
+    "    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n"            \
+    "    return f * f * (3.0 - 2.0 * f);\n"                                                                  \
     "}\n"
 
 const char* const MESH_VERTEX = R"(#version 300 es

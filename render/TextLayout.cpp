@@ -23,7 +23,8 @@ float Advance(const FontAtlas& font, uint32_t c) {
 // Width in em units of a byte range.
 float Width(const FontAtlas& font, std::string_view text, size_t begin, size_t end) {
     float w = 0.0f;
-    for (size_t at = begin; at < end;) w += Advance(font, TextLayout::NextCodepoint(text, at));
+    for (size_t at = begin; at < end;)
+        w += Advance(font, TextLayout::NextCodepoint(text, at));
     return w;
 }
 
@@ -38,7 +39,8 @@ void Wrap(const FontAtlas& font, std::string_view text, size_t begin, size_t end
         const uint32_t c = TextLayout::NextCodepoint(text, at);
         const float advance = Advance(font, c);
         if (c == ' ') lastSpace = here;
-        if (width + advance > maxWidth && lastSpace != std::string_view::npos && lastSpace > lineBegin && c != ' ') {
+        if (width + advance > maxWidth && lastSpace != std::string_view::npos && lastSpace > lineBegin &&
+            c != ' ') {
             lines.push_back({lineBegin, lastSpace, Width(font, text, lineBegin, lastSpace)});
             lineBegin = lastSpace + 1;
             lastSpace = std::string_view::npos;
@@ -121,8 +123,8 @@ void TextLayout::Lay(const FontAtlas& font, std::string_view text, float fontSiz
             const Glyph* g = font.Find(NextCodepoint(text, at));
             if (g == nullptr) continue;
             if (g->quadMax.x > g->quadMin.x) {
-                out.push_back({Vec2(pen, baseline) + g->quadMin * fontSize, Vec2(pen, baseline) + g->quadMax * fontSize,
-                               g->uvMin, g->uvMax});
+                out.push_back({Vec2(pen, baseline) + g->quadMin * fontSize,
+                               Vec2(pen, baseline) + g->quadMax * fontSize, g->uvMin, g->uvMax});
             }
             pen += g->advance * fontSize;
         }

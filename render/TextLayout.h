@@ -27,7 +27,7 @@ public:
     // Appends the glyphs of one label to `out`. Keeps its line list between calls, so that a steady
     // frame allocates nothing.
     void Lay(const FontAtlas& font, std::string_view text, float fontSize, platform::TextAlignment alignment,
-                    const platform::Rect& rect, std::vector<GlyphQuad>& out);
+             const platform::Rect& rect, std::vector<GlyphQuad>& out);
 
     // Next codepoint of UTF-8 text from `at`, which it advances; a broken sequence reads as U+FFFD.
     static uint32_t NextCodepoint(std::string_view text, size_t& at);

@@ -41,7 +41,8 @@ void StripeBand(B& b, Vec3 at, Vec3 across, Vec3 up, Vec3 out) {
         const float u0 = std::clamp(t0 + slant, -1.0f, 1.0f), u1 = std::clamp(t1 + slant, -1.0f, 1.0f);
         if (b1 <= b0 && u1 <= u0) continue;
         const Vec3 base = at + out;
-        b.Quad4(base + across * b0 - up, base + across * b1 - up, base + across * u1 + up, base + across * u0 + up);
+        b.Quad4(base + across * b0 - up, base + across * b1 - up, base + across * u1 + up,
+                base + across * u0 + up);
     }
 }
 
@@ -159,10 +160,10 @@ MeshData BonusBoard() {
     b.Part(0);
     b.Box({0.0f, 0.15f, 0.0f}, {6.0f, 0.3f, 2.0f});
     b.Part(1);
-    b.Box({0.0f, 0.15f, -1.0f}, {6.08f, 0.34f, 0.08f});
-    b.Box({0.0f, 0.15f, 1.0f}, {6.08f, 0.34f, 0.08f});
-    b.Box({-3.0f, 0.15f, 0.0f}, {0.08f, 0.34f, 2.0f});
-    b.Box({3.0f, 0.15f, 0.0f}, {0.08f, 0.34f, 2.0f});
+    b.Box({0.0f, 0.17f, -1.0f}, {6.08f, 0.34f, 0.08f});
+    b.Box({0.0f, 0.17f, 1.0f}, {6.08f, 0.34f, 0.08f});
+    b.Box({-3.0f, 0.17f, 0.0f}, {0.08f, 0.34f, 2.0f});
+    b.Box({3.0f, 0.17f, 0.0f}, {0.08f, 0.34f, 2.0f});
     return b.Finish();
 }
 

@@ -95,34 +95,41 @@ void UiBatcher::AddImage(const platform::UiElement& element, const platform::Ima
     const Vec2 size = r.Size();
     float param = 0.0f;
     if (shape == UiShape::Rounded) {
-        param = image.sprite == sprite::PILL ? std::min(size.x, size.y) * 0.5f : std::min(size.x, size.y) * 0.2f;
+        param =
+            image.sprite == sprite::PILL ? std::min(size.x, size.y) * 0.5f : std::min(size.x, size.y) * 0.2f;
     }
     if (shape == UiShape::Ring) param = 0.2f;
     const Vec4 shapeData(static_cast<float>(shape), param, size.x, size.y);
     const Vec4 fill(FillMethodCode(image), image.FillAmount(), static_cast<float>(image.fillOrigin),
                     image.fillClockwise ? 1.0f : 0.0f);
     const Vec2 uv[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-    for (int i = 0; i < 4; ++i) out.push_back({corners[i], uv[i], image.color * tint, shapeData, fill});
+    for (int i = 0; i < 4; ++i)
+        out.push_back({corners[i], uv[i], image.color * tint, shapeData, fill});
 }
 
-void UiBatcher::AddText(const platform::UiElement& element, const platform::Text& text, std::vector<UiVertex>& out) {
+void UiBatcher::AddText(const platform::UiElement& element, const platform::Text& text,
+                        std::vector<UiVertex>& out) {
     _glyphs.clear();
     _layout.Lay(_font, text.text, text.fontSize, text.alignment, element.rect->LocalRect(), _glyphs);
     if (_glyphs.empty()) return;
     const bool flat = element.rootCanvas->space == platform::CanvasSpace::Screen;
     const platform::Mat4& m = element.rect->GetTransform().LocalToWorld();
     const float luminance = glm::dot(Vec3(text.color), Vec3(0.299f, 0.587f, 0.114f));
-    const Vec4 shape(static_cast<float>(UiShape::Glyph), luminance > OUTLINE_LUMINANCE ? OUTLINE : 0.0f, 0.0f, 0.0f);
+    const Vec4 shape(static_cast<float>(UiShape::Glyph), luminance > OUTLINE_LUMINANCE ? OUTLINE : 0.0f, 0.0f,
+                     0.0f);
     const Vec4 noFill(-1.0f, 1.0f, 0.0f, 1.0f);
     for (const GlyphQuad& g : _glyphs) {
         Vec3 corners[4];
         Corners(m, flat, g.min, g.max, corners);
-        const Vec2 uv[4] = {{g.uvMin.x, g.uvMin.y}, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}};
-        for (int i = 0; i < 4; ++i) out.push_back({corners[i], uv[i], text.color, shape, noFill});
+        const Vec2 uv[4] = {
+            {g.uvMin.x, g.uvMin.y}, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}};
+        for (int i = 0; i < 4; ++i)
+            out.push_back({corners[i], uv[i], text.color, shape, noFill});
     }
 }
 
-UiShape UiBatcher::ShapeOf(platform::World& world, const platform::GameObject& object, const std::string& name) {
+UiShape UiBatcher::ShapeOf(platform::World& world, const platform::GameObject& object,
+                           const std::string& name) {
     if (name.empty() || name == sprite::SQUARE) return UiShape::Rect;
     if (name == sprite::ROUNDED || name == sprite::PILL) return UiShape::Rounded;
     if (name == sprite::CIRCLE) return UiShape::Circle;
@@ -130,8 +137,8 @@ UiShape UiBatcher::ShapeOf(platform::World& world, const platform::GameObject& o
     if (std::find(_warned.begin(), _warned.end(), name) == _warned.end()) {
         _warned.push_back(name);
         world.GetLog().Warning(fmt::format(
-            "Image on '{}': no sprite named '{}'; drawn as a rounded rectangle (see render/SpriteNames.h)", object.name,
-            name));
+            "Image on '{}': no sprite named '{}'; drawn as a rounded rectangle (see render/SpriteNames.h)",
+            object.name, name));
     }
     return UiShape::Rounded;
 }

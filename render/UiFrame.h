@@ -14,8 +14,10 @@ struct UiVertex {
     platform::Vec3 position{0.0f}; // screen pixels (screen canvases) or world units
     platform::Vec2 uv{0.0f};       // 0..1 over the rectangle, or the atlas point of a glyph
     platform::Vec4 color{1.0f};
-    platform::Vec4 shape{0.0f};    // UiShape, corner radius or outline, rectangle width, height (local units)
-    platform::Vec4 fill{-1.0f, 1.0f, 0.0f, 1.0f}; // method (-1 none, 0 horizontal, 1 vertical, 2 radial), amount, origin, clockwise
+    platform::Vec4 shape{0.0f}; // UiShape, corner radius or outline, rectangle width, height (local units)
+    platform::Vec4 fill{
+        -1.0f, 1.0f, 0.0f,
+        1.0f}; // method (-1 none, 0 horizontal, 1 vertical, 2 radial), amount, origin, clockwise
 };
 
 // The UI of one frame, bottom first: world-space canvases are drawn into the scene, screen-space

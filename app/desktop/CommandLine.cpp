@@ -81,10 +81,10 @@ bool CommandLine::Size(const std::string& name, int& width, int& height, int lo,
     if (v == nullptr) return true;
     const size_t x = v->find('x');
     long w = 0, h = 0;
-    if (x == std::string::npos || !ParseInteger(v->substr(0, x), w) || !ParseInteger(v->substr(x + 1), h) || w < lo ||
-        w > hi || h < lo || h > hi) {
-        _errors.push_back("--" + name + " expects WIDTHxHEIGHT with sides from " + std::to_string(lo) + " to " +
-                          std::to_string(hi) + ", got '" + *v + "'");
+    if (x == std::string::npos || !ParseInteger(v->substr(0, x), w) || !ParseInteger(v->substr(x + 1), h) ||
+        w < lo || w > hi || h < lo || h > hi) {
+        _errors.push_back("--" + name + " expects WIDTHxHEIGHT with sides from " + std::to_string(lo) +
+                          " to " + std::to_string(hi) + ", got '" + *v + "'");
         return false;
     }
     width = static_cast<int>(w);
@@ -102,7 +102,8 @@ std::optional<std::vector<float>> CommandLine::Color(const std::string& name) {
     while (std::getline(in, item, ',')) {
         char* end = nullptr;
         const float f = std::strtof(item.c_str(), &end);
-        if (item.empty() || end == nullptr || *end != '\0' || !std::isfinite(f) || f < 0.0f || f > 1.0f) ok = false;
+        if (item.empty() || end == nullptr || *end != '\0' || !std::isfinite(f) || f < 0.0f || f > 1.0f)
+            ok = false;
         parts.push_back(f);
     }
     if (!ok || parts.size() != 3) {

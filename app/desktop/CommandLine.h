@@ -9,7 +9,8 @@ namespace app {
 // the option and what was expected; nothing throws.
 class CommandLine {
 public:
-    CommandLine(int argc, char** argv, std::vector<std::string> knownOptions, std::vector<std::string> knownFlags);
+    CommandLine(int argc, char** argv, std::vector<std::string> knownOptions,
+                std::vector<std::string> knownFlags);
 
     bool Has(const std::string& name) const;
     std::string Text(const std::string& name, const std::string& fallback);

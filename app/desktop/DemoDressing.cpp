@@ -14,7 +14,8 @@ namespace app {
 void DemoDressing::Update() {
     platform::World& world = GetWorld();
     game::Stacker* stacker = game::Stacker::instance(world);
-    if (platform::Text* label = moneyLabel.Get()) label->text = std::to_string(game::Stacker::MoneyOnLevel(world));
+    if (platform::Text* label = moneyLabel.Get())
+        label->text = std::to_string(game::Stacker::MoneyOnLevel(world));
     if (stacker == nullptr) return;
     const float z = stacker->GetTransform().Position().z;
     if (platform::Slider* bar = progress.Get()) bar->SetValue((z - startZ) / std::max(endZ - startZ, 1e-3f));

@@ -40,10 +40,11 @@ constexpr float CANVAS_UNITS_PER_METRE = 100.0f;
 constexpr float CAMERA_PITCH = 38.0f;
 
 // One fog colour per level, soft and light so that the track stands out.
-const Vec4 LEVEL_FOG[10] = {{0.74f, 0.86f, 1.0f, 1.0f},  {1.0f, 0.84f, 0.8f, 1.0f},  {0.8f, 0.95f, 0.86f, 1.0f},
-                            {0.95f, 0.86f, 1.0f, 1.0f},  {1.0f, 0.93f, 0.76f, 1.0f}, {0.78f, 0.93f, 0.98f, 1.0f},
-                            {1.0f, 0.8f, 0.9f, 1.0f},    {0.86f, 0.9f, 0.8f, 1.0f},  {0.84f, 0.84f, 0.98f, 1.0f},
-                            {0.98f, 0.88f, 0.84f, 1.0f}};
+const Vec4 LEVEL_FOG[10] = {{0.74f, 0.86f, 1.0f, 1.0f},  {1.0f, 0.84f, 0.8f, 1.0f},
+                            {0.8f, 0.95f, 0.86f, 1.0f},  {0.95f, 0.86f, 1.0f, 1.0f},
+                            {1.0f, 0.93f, 0.76f, 1.0f},  {0.78f, 0.93f, 0.98f, 1.0f},
+                            {1.0f, 0.8f, 0.9f, 1.0f},    {0.86f, 0.9f, 0.8f, 1.0f},
+                            {0.84f, 0.84f, 0.98f, 1.0f}, {0.98f, 0.88f, 0.84f, 1.0f}};
 
 Material Mat(const char* name, Vec4 color) {
     Material m;
@@ -96,13 +97,19 @@ struct SlotLook {
 
 std::vector<SlotLook> SlotLooks() {
     return {
-        {render::mesh::ITEM_START, {Mat("egg", {1.0f, 0.95f, 0.84f, 1}), Mat("cup", {0.98f, 0.45f, 0.52f, 1})}},
-        {render::mesh::ITEM_FLOUR, {Mat("sack", {0.97f, 0.93f, 0.84f, 1}), Mat("string", {0.72f, 0.5f, 0.32f, 1})}},
-        {render::mesh::ITEM_DOUGH, {Mat("dough", {1.0f, 0.86f, 0.62f, 1}), Mat("board", {0.78f, 0.52f, 0.32f, 1})}},
-        {render::mesh::CAKE_ROUND, {Mat("sponge", {0.98f, 0.74f, 0.45f, 1}), Mat("frosting", {1.0f, 0.62f, 0.76f, 1})}},
+        {render::mesh::ITEM_START,
+         {Mat("egg", {1.0f, 0.95f, 0.84f, 1}), Mat("cup", {0.98f, 0.45f, 0.52f, 1})}},
+        {render::mesh::ITEM_FLOUR,
+         {Mat("sack", {0.97f, 0.93f, 0.84f, 1}), Mat("string", {0.72f, 0.5f, 0.32f, 1})}},
+        {render::mesh::ITEM_DOUGH,
+         {Mat("dough", {1.0f, 0.86f, 0.62f, 1}), Mat("board", {0.78f, 0.52f, 0.32f, 1})}},
+        {render::mesh::CAKE_ROUND,
+         {Mat("sponge", {0.98f, 0.74f, 0.45f, 1}), Mat("frosting", {1.0f, 0.62f, 0.76f, 1})}},
         {render::mesh::KING_CAKE,
-         {Mat("sponge", {0.98f, 0.76f, 0.5f, 1}), Mat("icing", {1.0f, 0.97f, 0.95f, 1}), Mat("gold", {1.0f, 0.8f, 0.2f, 1})}},
-        {render::mesh::CAKE_SQUARE, {Mat("cocoa", {0.62f, 0.36f, 0.26f, 1}), Mat("cream", {1.0f, 0.95f, 0.88f, 1})}},
+         {Mat("sponge", {0.98f, 0.76f, 0.5f, 1}), Mat("icing", {1.0f, 0.97f, 0.95f, 1}),
+          Mat("gold", {1.0f, 0.8f, 0.2f, 1})}},
+        {render::mesh::CAKE_SQUARE,
+         {Mat("cocoa", {0.62f, 0.36f, 0.26f, 1}), Mat("cream", {1.0f, 0.95f, 0.88f, 1})}},
     };
 }
 
@@ -113,8 +120,8 @@ std::vector<SlotLook> ToppingLooks() {
     const Material stem = Mat("stem", {0.35f, 0.62f, 0.22f, 1});
     const Material chocolate = Mat("chocolate", {0.42f, 0.22f, 0.12f, 1});
     return {
-        {render::mesh::TOPPING_CREAM, {cream}},          {render::mesh::TOPPING_CREAM2, {pink}},
-        {render::mesh::TOPPING_CHERRY, {cherry, stem}},  {render::mesh::TOPPING_CHERRY, {cherry, stem}},
+        {render::mesh::TOPPING_CREAM, {cream}},         {render::mesh::TOPPING_CREAM2, {pink}},
+        {render::mesh::TOPPING_CHERRY, {cherry, stem}}, {render::mesh::TOPPING_CHERRY, {cherry, stem}},
         {render::mesh::TOPPING_CHOCOLATE, {chocolate}}, {render::mesh::TOPPING_CREAM, {pink}},
         {render::mesh::TOPPING_CHERRY, {cherry, stem}},
     };
@@ -139,7 +146,8 @@ platform::ObjectTemplate GainPopUp() {
 
 } // namespace
 
-DemoScene::DemoScene() : _items(DemoItems()), _scene({content::LevelTemplate("Demo level", _items, END_LINE_Z)}) {
+DemoScene::DemoScene()
+    : _items(DemoItems()), _scene({content::LevelTemplate("Demo level", _items, END_LINE_Z)}) {
     platform::World& w = _scene.world;
     for (size_t i = 0; i < _scene.gameManager->fogMaterial.size() && i < 10; ++i) {
         _scene.gameManager->fogMaterial[i].color = LEVEL_FOG[i];
@@ -182,9 +190,12 @@ void DemoScene::DressTrack() {
         t.GetComponent<MeshRenderer>()->materials = {tile % 2 == 0 ? top : topAlt, side};
     }
     // A gate with its name standing above it, its glass in the arch.
-    GameObject& gate = Piece("FlourGate", render::mesh::GATE.data(), {0.0f, 0.0f, 101.0f}, {2.0f, 1.0f, 1.0f});
-    gate.GetComponent<MeshRenderer>()->materials = {Mat("post", {0.98f, 0.98f, 1.0f, 1}), Mat("bar", {0.35f, 0.72f, 1.0f, 1})};
-    GameObject& glass = Piece("GateGlass", render::mesh::QUAD.data(), {0.0f, 0.0f, 101.0f}, {5.6f, 2.45f, 1.0f});
+    GameObject& gate =
+        Piece("FlourGate", render::mesh::GATE.data(), {0.0f, 0.0f, 101.0f}, {2.0f, 1.0f, 1.0f});
+    gate.GetComponent<MeshRenderer>()->materials = {Mat("post", {0.98f, 0.98f, 1.0f, 1}),
+                                                    Mat("bar", {0.35f, 0.72f, 1.0f, 1})};
+    GameObject& glass =
+        Piece("GateGlass", render::mesh::QUAD.data(), {0.0f, 0.0f, 101.0f}, {5.6f, 2.45f, 1.0f});
     Material glassMaterial = Mat("gate glass", {0.45f, 0.78f, 1.0f, 0.3f});
     glassMaterial.transparent = true;
     glass.GetComponent<MeshRenderer>()->materials = {glassMaterial};
@@ -201,21 +212,23 @@ void DemoScene::DressTrack() {
 
     // Obstacles aside the lanes, coins that spin, the finish strip and a café booth beyond it.
     for (float z : {113.0f, 131.0f}) {
-        GameObject& block = Piece("Obstacle", render::mesh::OBSTACLE_STATIC.data(), {z > 120.0f ? -2.3f : 2.3f, 0.0f, z},
-                                  {1.2f, 0.9f, 0.6f});
+        GameObject& block = Piece("Obstacle", render::mesh::OBSTACLE_STATIC.data(),
+                                  {z > 120.0f ? -2.3f : 2.3f, 0.0f, z}, {1.2f, 0.9f, 0.6f});
         block.GetComponent<MeshRenderer>()->materials = {Mat("hazard", {1.0f, 0.8f, 0.15f, 1}),
                                                          Mat("stripes", {0.2f, 0.18f, 0.26f, 1})};
         block.GetComponent<MeshRenderer>()->castsShadow = true;
     }
     for (int i = 0; i < 6; ++i) {
-        GameObject& coin = Piece("Coin", render::mesh::COIN.data(), {0.0f, 0.35f, 118.0f + 1.5f * static_cast<float>(i)},
-                                 Vec3(1.0f));
+        GameObject& coin = Piece("Coin", render::mesh::COIN.data(),
+                                 {0.0f, 0.35f, 118.0f + 1.5f * static_cast<float>(i)}, Vec3(1.0f));
         coin.GetComponent<MeshRenderer>()->materials = {Mat("coin", {1.0f, 0.78f, 0.18f, 1})};
         coin.GetComponent<MeshRenderer>()->castsShadow = true;
         coin.AddComponent<platform::Animator>().motion = std::string(render::motion::SPIN);
     }
-    GameObject& finish = Piece("FinishLine", render::mesh::FINISH_LINE.data(), {0.0f, 0.0f, END_LINE_Z}, Vec3(1.0f));
-    finish.GetComponent<MeshRenderer>()->materials = {Mat("white", {1, 1, 1, 1}), Mat("ink", {0.2f, 0.2f, 0.3f, 1})};
+    GameObject& finish =
+        Piece("FinishLine", render::mesh::FINISH_LINE.data(), {0.0f, 0.0f, END_LINE_Z}, Vec3(1.0f));
+    finish.GetComponent<MeshRenderer>()->materials = {Mat("white", {1, 1, 1, 1}),
+                                                      Mat("ink", {0.2f, 0.2f, 0.3f, 1})};
     GameObject& cafe = Piece("Cafe", render::mesh::CAFE.data(), {-5.5f, -0.5f, 150.0f}, Vec3(1.2f));
     cafe.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     cafe.GetComponent<MeshRenderer>()->materials = {Mat("walls", {1.0f, 0.93f, 0.86f, 1}),
@@ -245,7 +258,8 @@ void DemoScene::DressItems() {
             look.materials = slots[static_cast<size_t>(i)].materials;
             look.castsShadow = true;
             const float top = slots[static_cast<size_t>(i)].mesh == render::mesh::KING_CAKE ? 1.0f : 0.41f;
-            for (int k = 0; k < slot.GetTransform().ChildCount() && k < static_cast<int>(toppings.size()); ++k) {
+            for (int k = 0; k < slot.GetTransform().ChildCount() && k < static_cast<int>(toppings.size());
+                 ++k) {
                 GameObject& topping = slot.GetTransform().Child(k)->GetGameObject();
                 topping.GetTransform().SetLocalPosition({0.0f, top, 0.0f});
                 MeshRenderer& t = topping.AddComponent<MeshRenderer>();
@@ -275,7 +289,8 @@ void DemoScene::DressScreens() {
     GameObject& play = *w.Find("PlayScreen");
     Stretch(start);
     Stretch(play);
-    for (GameObject* screen : {w.Find("WinScreen"), w.Find("LoseScreen")}) Stretch(*screen);
+    for (GameObject* screen : {w.Find("WinScreen"), w.Find("LoseScreen")})
+        Stretch(*screen);
 
     // The level number on both screens, at the top.
     for (platform::Text* label : {_scene.levelLabel, _scene.levelLabel2}) {

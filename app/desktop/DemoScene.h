@@ -39,9 +39,10 @@ private:
     void DressPlayer();
     void DressItems();
     void DressScreens();
-    platform::GameObject& Piece(const char* name, const char* mesh, platform::Vec3 position, platform::Vec3 scale);
-    platform::GameObject& Label(platform::GameObject& parent, const char* text, platform::Vec2 size, float fontSize,
-                                platform::Vec4 color);
+    platform::GameObject& Piece(const char* name, const char* mesh, platform::Vec3 position,
+                                platform::Vec3 scale);
+    platform::GameObject& Label(platform::GameObject& parent, const char* text, platform::Vec2 size,
+                                float fontSize, platform::Vec4 color);
 
     std::vector<content::ItemPlacement> _items;
     content::SmallScene _scene;

@@ -29,7 +29,8 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const char* title, int width, int h
     if (glfwInit() != GLFW_TRUE) {
         const char* description = nullptr;
         glfwGetError(&description);
-        error = std::string("no window system (") + (description != nullptr ? description : "GLFW could not start") + ")";
+        error = std::string("no window system (") +
+                (description != nullptr ? description : "GLFW could not start") + ")";
         return nullptr;
     }
     GLFWwindow* window = CreateWithContext(title, width, height);
@@ -91,8 +92,10 @@ platform::Vec2 GlfwWindow::ToFramebuffer(double x, double y) const {
     int windowWidth = 1, windowHeight = 1, framebufferWidth = 1, framebufferHeight = 1;
     glfwGetWindowSize(_window, &windowWidth, &windowHeight);
     glfwGetFramebufferSize(_window, &framebufferWidth, &framebufferHeight);
-    const float sx = windowWidth > 0 ? static_cast<float>(framebufferWidth) / static_cast<float>(windowWidth) : 1.0f;
-    const float sy = windowHeight > 0 ? static_cast<float>(framebufferHeight) / static_cast<float>(windowHeight) : 1.0f;
+    const float sx =
+        windowWidth > 0 ? static_cast<float>(framebufferWidth) / static_cast<float>(windowWidth) : 1.0f;
+    const float sy =
+        windowHeight > 0 ? static_cast<float>(framebufferHeight) / static_cast<float>(windowHeight) : 1.0f;
     return {static_cast<float>(x) * sx, static_cast<float>(framebufferHeight) - static_cast<float>(y) * sy};
 }
 
@@ -103,7 +106,8 @@ void GlfwWindow::OnMouseButton(GLFWwindow* window, int button, int action, int /
     glfwGetCursorPos(window, &x, &y);
     const platform::Vec2 p = self->ToFramebuffer(x, y);
     self->_held = action == GLFW_PRESS;
-    self->_events.push_back({action == GLFW_PRESS ? platform::PointerAction::Down : platform::PointerAction::Up, p});
+    self->_events.push_back(
+        {action == GLFW_PRESS ? platform::PointerAction::Down : platform::PointerAction::Up, p});
 }
 
 void GlfwWindow::OnCursor(GLFWwindow* window, double x, double y) {

@@ -14,7 +14,8 @@
 namespace {
 
 int Usage(const std::vector<std::string>& errors) {
-    for (const std::string& e : errors) std::fprintf(stderr, "bakeline_play: %s\n", e.c_str());
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "bakeline_play: %s\n", e.c_str());
     std::fprintf(stderr, "usage: bakeline_play [--size WxH] [--frames N] [--screenshot FILE]\n");
     return 2;
 }

@@ -14,8 +14,10 @@ namespace {
 constexpr int START_FRAME = 20;
 
 int Usage(const std::vector<std::string>& errors) {
-    for (const std::string& e : errors) std::fprintf(stderr, "bakeline_shot: %s\n", e.c_str());
-    std::fprintf(stderr, "usage: bakeline_shot [--frames N] [--size WxH] [--out FILE] [--fog r,g,b] [--idle]\n");
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "bakeline_shot: %s\n", e.c_str());
+    std::fprintf(stderr,
+                 "usage: bakeline_shot [--frames N] [--size WxH] [--out FILE] [--fog r,g,b] [--idle]\n");
     return 2;
 }
 
@@ -64,9 +66,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const render::FrameStats& stats = renderer.Stats();
-    std::printf("wrote %s (%d x %d, %d frames): %d draw calls, %d instances in %d batches, %d shadows, %d UI quads, "
-                "%zu triangles; %s\n",
-                out.c_str(), width, height, frames, stats.drawCalls, stats.instances, stats.batches, stats.shadows,
-                stats.uiQuads, stats.triangles, context->Description().c_str());
+    std::printf(
+        "wrote %s (%d x %d, %d frames): %d draw calls, %d instances in %d batches, %d shadows, %d UI quads, "
+        "%zu triangles; %s\n",
+        out.c_str(), width, height, frames, stats.drawCalls, stats.instances, stats.batches, stats.shadows,
+        stats.uiQuads, stats.triangles, context->Description().c_str());
     return 0;
 }

@@ -24,6 +24,7 @@ void WinPanel::OnDisable() {
 }
 
 void WinPanel::Update() {
+    BAKELINE_ASSERT(ozarenieImage.Get() != nullptr, "WinPanel.ozarenieImage is not set");
     platform::Transform& glow = *ozarenieImage;
     const platform::Quat step =
         glm::angleAxis(GLOW_DEGREES_PER_FRAME * platform::math::DEG2RAD, platform::Vec3(0.0f, 0.0f, 1.0f));
@@ -31,6 +32,7 @@ void WinPanel::Update() {
 }
 
 void WinPanel::OpenGetButton() {
+    BAKELINE_ASSERT(getButton.Get() != nullptr, "WinPanel.getButton is not set");
     getButton->SetActive(true);
 }
 

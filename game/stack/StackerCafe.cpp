@@ -7,7 +7,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/World.h"
-#include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
 
@@ -72,30 +71,42 @@ void RiseWithElevator(Stacker& stacker) {
 
 // ---------------------------------------------------------------- deliveries by stack size
 
-using Delivery = void (Stacker::*)();
+// The tables hold plain functions: read from a table of member pointers, the optimised sanitizer
+// build warns of an uninitialised value.
+template <void (Stacker::*Member)()>
+void CallOn(Stacker& stacker) {
+    (stacker.*Member)();
+}
+using Delivery = void (*)(Stacker&);
 constexpr int LARGEST_DELIVERED_STACK = 18;
 
 constexpr Delivery CAFE1_DELIVERIES[LARGEST_DELIVERED_STACK] = {
-    &Stacker::CountObjectsFor1Zone1,  &Stacker::CountObjectsFor1Zone2,  &Stacker::CountObjectsFor1Zone3,
-    &Stacker::CountObjectsFor1Zone4,  &Stacker::CountObjectsFor1Zone5,  &Stacker::CountObjectsFor1Zone6,
-    &Stacker::CountObjectsFor1Zone7,  &Stacker::CountObjectsFor1Zone8,  &Stacker::CountObjectsFor1Zone9,
-    &Stacker::CountObjectsFor1Zone10, &Stacker::CountObjectsFor1Zone11, &Stacker::CountObjectsFor1Zone12,
-    &Stacker::CountObjectsFor1Zone13, &Stacker::CountObjectsFor1Zone14, &Stacker::CountObjectsFor1Zone15,
-    &Stacker::CountObjectsFor1Zone16, &Stacker::CountObjectsFor1Zone17, &Stacker::CountObjectsFor1Zone18};
+    &CallOn<&Stacker::CountObjectsFor1Zone1>,  &CallOn<&Stacker::CountObjectsFor1Zone2>,
+    &CallOn<&Stacker::CountObjectsFor1Zone3>,  &CallOn<&Stacker::CountObjectsFor1Zone4>,
+    &CallOn<&Stacker::CountObjectsFor1Zone5>,  &CallOn<&Stacker::CountObjectsFor1Zone6>,
+    &CallOn<&Stacker::CountObjectsFor1Zone7>,  &CallOn<&Stacker::CountObjectsFor1Zone8>,
+    &CallOn<&Stacker::CountObjectsFor1Zone9>,  &CallOn<&Stacker::CountObjectsFor1Zone10>,
+    &CallOn<&Stacker::CountObjectsFor1Zone11>, &CallOn<&Stacker::CountObjectsFor1Zone12>,
+    &CallOn<&Stacker::CountObjectsFor1Zone13>, &CallOn<&Stacker::CountObjectsFor1Zone14>,
+    &CallOn<&Stacker::CountObjectsFor1Zone15>, &CallOn<&Stacker::CountObjectsFor1Zone16>,
+    &CallOn<&Stacker::CountObjectsFor1Zone17>, &CallOn<&Stacker::CountObjectsFor1Zone18>};
 constexpr Delivery CAFE2_DELIVERIES[LARGEST_DELIVERED_STACK] = {
-    &Stacker::CountObjectsFor2Zone1,  &Stacker::CountObjectsFor2Zone2,  &Stacker::CountObjectsFor2Zone3,
-    &Stacker::CountObjectsFor2Zone4,  &Stacker::CountObjectsFor2Zone5,  &Stacker::CountObjectsFor2Zone6,
-    &Stacker::CountObjectsFor2Zone7,  &Stacker::CountObjectsFor2Zone8,  &Stacker::CountObjectsFor2Zone9,
-    &Stacker::CountObjectsFor2Zone10, &Stacker::CountObjectsFor2Zone11, &Stacker::CountObjectsFor2Zone12,
-    &Stacker::CountObjectsFor2Zone13, &Stacker::CountObjectsFor2Zone14, &Stacker::CountObjectsFor2Zone15,
-    &Stacker::CountObjectsFor2Zone16, &Stacker::CountObjectsFor2Zone17, &Stacker::CountObjectsFor2Zone18};
+    &CallOn<&Stacker::CountObjectsFor2Zone1>,  &CallOn<&Stacker::CountObjectsFor2Zone2>,
+    &CallOn<&Stacker::CountObjectsFor2Zone3>,  &CallOn<&Stacker::CountObjectsFor2Zone4>,
+    &CallOn<&Stacker::CountObjectsFor2Zone5>,  &CallOn<&Stacker::CountObjectsFor2Zone6>,
+    &CallOn<&Stacker::CountObjectsFor2Zone7>,  &CallOn<&Stacker::CountObjectsFor2Zone8>,
+    &CallOn<&Stacker::CountObjectsFor2Zone9>,  &CallOn<&Stacker::CountObjectsFor2Zone10>,
+    &CallOn<&Stacker::CountObjectsFor2Zone11>, &CallOn<&Stacker::CountObjectsFor2Zone12>,
+    &CallOn<&Stacker::CountObjectsFor2Zone13>, &CallOn<&Stacker::CountObjectsFor2Zone14>,
+    &CallOn<&Stacker::CountObjectsFor2Zone15>, &CallOn<&Stacker::CountObjectsFor2Zone16>,
+    &CallOn<&Stacker::CountObjectsFor2Zone17>, &CallOn<&Stacker::CountObjectsFor2Zone18>};
 
 // A café takes nothing from an empty stack, nor from one too long for its counter.
 void DeliverToCafe(Stacker& stacker, int cafe) {
     const size_t n = stacker.Stacks().size();
     if (n < 1 || n > LARGEST_DELIVERED_STACK) return;
     const Delivery* family = cafe == 1 ? CAFE1_DELIVERIES : CAFE2_DELIVERIES;
-    (stacker.*family[n - 1])();
+    family[n - 1](stacker);
 }
 
 // cafe 0 is the finish without an open café: no delivery, and the run starts at once.
@@ -161,8 +172,10 @@ void SendToCounter(platform::Transform& item, const CounterSpot& spot) {
 
 // The pop-up operation by café and by the number k of cakes delivered.
 constexpr Delivery PRICE_POP_UPS[2][3] = {
-    {&Stacker::AddTextForCake20Cafe1, &Stacker::AddTextForCake40Cafe1, &Stacker::AddTextForCake60Cafe1},
-    {&Stacker::AddTextForCake40Cafe2, &Stacker::AddTextForCake80Cafe2, &Stacker::AddTextForCake120Cafe2},
+    {&CallOn<&Stacker::AddTextForCake20Cafe1>, &CallOn<&Stacker::AddTextForCake40Cafe1>,
+     &CallOn<&Stacker::AddTextForCake60Cafe1>},
+    {&CallOn<&Stacker::AddTextForCake40Cafe2>, &CallOn<&Stacker::AddTextForCake80Cafe2>,
+     &CallOn<&Stacker::AddTextForCake120Cafe2>},
 };
 
 struct PricePopUp {
@@ -248,10 +261,12 @@ platform::TimedSequence Stacker::CheckActiveZone2() {
 // ---------------------------------------------------------------- the delivery rule
 
 void Stacker::CountObjectsFor(int cafe, int n) {
+    BAKELINE_ASSERT((cafe == 1 || cafe == 2) && n >= 1 && n <= LARGEST_DELIVERED_STACK,
+                    "a café delivery is for café 1 or 2 and a stack of 1 to 18 items");
     BAKELINE_ASSERT(static_cast<int>(_stacks.size()) == n,
                     "a café delivery for a stack of n items runs only on a stack of exactly n items");
     const int k = std::min(n, 3);
-    (this->*PRICE_POP_UPS[cafe - 1][k - 1])();
+    PRICE_POP_UPS[cafe - 1][k - 1](*this);
     // A plain removal: the items are not told, and the money of the level stays.
     for (int i = n - 1; i >= n - k; --i)
         _stacks.erase(_stacks.begin() + i);

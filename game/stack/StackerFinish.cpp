@@ -159,7 +159,9 @@ void Stacker::OnFinishLine(platform::GameObject& finish) {
     movementData->SwerveSpeed = 0.0f;
 
     platform::Camera& camera = MainCamera(world);
-    camera.GetComponent<platform::PositionConstraint>()->SetEnabled(false);
+    platform::PositionConstraint* follow = camera.GetComponent<platform::PositionConstraint>();
+    BAKELINE_ASSERT(follow != nullptr, "the main camera has no PositionConstraint");
+    follow->SetEnabled(false);
     tweens.Move(camera.GetTransform(), FINISH_VIEW_POSITION, FINISH_VIEW_DURATION)
         .OnComplete([button = sellButton] {
             if (platform::GameObject* shown = button.Get()) shown->SetActive(true);

@@ -1,6 +1,11 @@
 #pragma once
 // What the track's hazards and gates do with the items that touch them. The track never edits the
 // stack itself: it asks the stack owner to drop an item through the event channel.
+//
+// Order of one contact: the physics tells the item first (its collider is no trigger), then the
+// volume's components here. So an item's own reaction to a "Sell" or "HandFree2" tag has already
+// set its sell flag when the gate or the hand asks for the drop, and the dropped item does not
+// jump; with no such tag the drop jump runs alongside the gate's own moves.
 #include "platform/core/Math.h"
 
 namespace platform {

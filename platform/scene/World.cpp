@@ -34,6 +34,7 @@ World::World(WorldServices services) : _services(std::move(services)), _random(_
     if (!_services.haptics) _services.haptics = std::make_unique<RecordingHaptics>();
     if (!_services.analytics) _services.analytics = std::make_unique<Analytics>();
     _log.SetEcho(_services.echoLog);
+    _services.analytics->SetLog(_log);
     _physics = std::make_unique<PhysicsWorld>(*this);
     _sequences = std::make_unique<SequenceRunner>(*this);
     _invokes = std::make_unique<InvokeScheduler>(*this);
@@ -204,8 +205,9 @@ void World::Step(double dt) {
     // 7. destruction
     RunDestruction();
 
-    // 8. durable store
+    // 8. durable store, then the analytics events of the frame
     FlushStore();
+    _services.analytics->Flush();
 }
 
 void World::FlushStore() {
@@ -214,7 +216,8 @@ void World::FlushStore() {
         return;
     }
     // The writes stay pending and are tried again next frame; say so once, not every frame.
-    if (!_storeFailing) _log.Warning("progress could not be saved: " + std::string(_services.store->LastError()));
+    if (!_storeFailing)
+        _log.Warning("progress could not be saved: " + std::string(_services.store->LastError()));
     _storeFailing = true;
 }
 

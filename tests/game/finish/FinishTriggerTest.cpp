@@ -33,7 +33,8 @@ TEST_F(FinishTriggerTest, CrossingTheFinishLineEndsTheRunAndFliesTheCameraToTheS
 
     // The same frame: both reports, the tick, the collider off, the state, the sideways input off.
     std::vector<std::string> lines;
-    for (const LogLine& line : s.world.GetLog().TakeLines()) lines.push_back(line.text);
+    for (const LogLine& line : s.world.GetLog().TakeLines())
+        lines.push_back(line.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Level: 3", "Finish: 3"}));
     EXPECT_EQ(CountOf(s.Haptics(), HapticPreset::Success), 1);
     EXPECT_FALSE(s.finishLine->GetComponent<BoxCollider>()->IsEnabled());
@@ -84,8 +85,10 @@ TEST_F(FinishTriggerTest, FinalBonus2StopsThePlayerPosesTheHandAndJumpsOntoTheEl
     EXPECT_FALSE(levelRef);
 
     // The body's collider stays off for the 1 s of the jump and is back when the player lands.
+    // Counted from the trigger's frame (the jump advances in that frame too), one step above, and
+    // the frames until it is back.
     const double off = s.StepUntil([&] { return BodyCollider().IsEnabled(); }, 2.0);
-    EXPECT_NEAR(off, 1.0, 1.5 * DT);
+    EXPECT_NEAR(off + 2 * DT, 1.0, 1.5 * DT);
     EXPECT_TRUE(math::ApproxEqual(s.player->GetTransform().Position(), ELEVATOR_SPOT, 1e-3f));
     // The hand has taken its second pose 0.5 + 0.7 s after the trigger.
     s.StepSeconds(0.3);

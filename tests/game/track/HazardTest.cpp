@@ -75,10 +75,8 @@ TEST_F(HazardTest, AMovingObstacleShowsTheHitOnTheItemAndDropsIt) {
 }
 
 // The item hides itself in its own reaction, which comes first; the obstacle must still drop it
-// and the items behind it, or a hidden item would go on following the player. Today the physics
-// drops the obstacle's half of the notice once the item's object is inactive, so this waits for
-// that to be settled.
-TEST_F(HazardTest, DISABLED_AStaticObstacleHidesTheItemAndDropsIt) {
+// and the items behind it, or a hidden item would go on following the player.
+TEST_F(HazardTest, AStaticObstacleHidesTheItemAndStillDropsIt) {
     auto items = Stack(3);
     Piece<Obstacle>("Obstacle", "StaticObstacle", items[1]->GetTransform().Position());
     s.Step();
