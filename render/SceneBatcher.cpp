@@ -40,12 +40,9 @@ float ShadingOf(const Material& m) {
 } // namespace
 
 Mat4 SceneBatcher::ViewMatrix(const platform::Camera& camera) {
-    // The camera's frame is x right, y up, z forward; GL's view space looks down -z with x right.
-    // Only z turns round, so the picture agrees with Camera::WorldToScreenPoint and
-    // ScreenPointToRay, which the UI's hit tests use. The mirror flips the triangles' winding.
-    const platform::Transform& t = camera.GetTransform();
-    const Mat4 cameraToWorld = platform::math::Compose(t.Position(), t.Rotation(), Vec3(1.0f));
-    return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+    // Only z turns round between the camera's frame and GL's view space, so the picture agrees
+    // with Camera::WorldToScreenPoint and ScreenPointToRay; the mirror flips the triangles' winding.
+    return camera.ViewMatrix();
 }
 
 SceneBatcher::SceneBatcher(const MeshLibrary& library) : _library(library) {}

@@ -1,17 +1,18 @@
 #include "game/money/MoneyOnLevelView.h"
 
-#include <string>
-
 #include "game/stack/Stacker.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"
 
+#include <fmt/format.h>
+#include <string>
+
 namespace game {
 
 void MoneyOnLevelView::OnCreate() {
-    moneyOnLevel_text->text = "+" + std::to_string(Stacker::MoneyOnLevel(GetWorld()));
+    moneyOnLevel_text->text = fmt::format("+{}", Stacker::MoneyOnLevel(GetWorld()));
     Stacker::OnMoneyOnLevelValueChangeEvent(GetWorld())
         .AddListener(CustomEventSystem::Callback<int32_t>::Of<&MoneyOnLevelView::OnMoneyChanged>(*this));
 }
@@ -21,9 +22,11 @@ void MoneyOnLevelView::OnMoneyChanged(int32_t /*value: read again from the store
     label.text = std::to_string(Stacker::MoneyOnLevel(GetWorld()));
     platform::TweenManager& tweens = GetWorld().Tweens();
     platform::Transform& t = label.GetTransform();
-    tweens.Scale(t, platform::Vec3(1.2f), 0.2f).OnComplete([&tweens, target = platform::Ref<platform::Transform>(t)] {
-        if (platform::Transform* labelTransform = target.Get()) tweens.Scale(*labelTransform, platform::Vec3(1.0f), 0.1f);
-    });
+    tweens.Scale(t, platform::Vec3(1.2f), 0.2f)
+        .OnComplete([&tweens, target = platform::Ref<platform::Transform>(t)] {
+            if (platform::Transform* labelTransform = target.Get())
+                tweens.Scale(*labelTransform, platform::Vec3(1.0f), 0.1f);
+        });
 }
 
 } // namespace game

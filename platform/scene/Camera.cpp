@@ -17,10 +17,12 @@ void Camera::SetMain() {
 }
 
 Mat4 Camera::ViewMatrix() const {
-    // The camera looks along its +z; the view space of GL looks along -z, so flip x and z.
+    // The camera looks along its +z with +x to its right; GL's view space looks along -z with +x
+    // to the right, so only z flips. That is a mirror: triangles wound counter-clockwise in the
+    // world come out clockwise on screen.
     const Transform& t = GetTransform();
     const Mat4 cameraToWorld = math::Compose(t.Position(), t.Rotation(), Vec3(1.0f));
-    const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, -1.0f));
+    const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
     return flip * glm::inverse(cameraToWorld);
 }
 
