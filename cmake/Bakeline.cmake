@@ -5,6 +5,11 @@ target_compile_options(bakeline_options INTERFACE -Wall -Wextra -Wpedantic)
 if(BAKELINE_WERROR)
   target_compile_options(bakeline_options INTERFACE -Werror)
 endif()
+# g++ 12 at -O2 and above reports -Wrestrict on plain std::string concatenation (a known false
+# positive of that compiler inside libstdc++); it is no finding of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(bakeline_options INTERFACE -Wno-restrict)
+endif()
 if(BAKELINE_SANITIZE)
   target_compile_options(bakeline_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=undefined)

@@ -32,8 +32,8 @@ class Quiet : public Component {};
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    Journal journal; // outlives the world, whose teardown still reports to it
     World world{WorldServices::Quiet()};
-    Journal journal;
 };
 
 TEST_F(LifecycleTest, CreateEnableStartUpdateInOrder) {
