@@ -80,6 +80,7 @@ struct DecorationPiece {
 struct LevelFile {
     std::string file; // where it was read from, for messages
     std::string name;
+    float startZ = 0.0f; // where the run of this level begins (its start place), as it was read
     float endLine = 0.0f;
     platform::Vec4 fogColor{0.8f, 0.9f, 1.0f, 1.0f};
     std::vector<ItemPiece> items;

@@ -427,6 +427,7 @@ LevelLoad ParseLevel(const std::string& text, const std::string& fileName, float
     c.OnlyKeys(root, "", {"name", "endLine", "fog", "pieces"});
     LevelFile level;
     level.file = fileName;
+    level.startZ = startZ;
     level.name = c.String(root, "", "name", false).value_or(fileName);
     const std::optional<float> endLine = c.Number(root, "", "endLine", true);
     if (endLine) {

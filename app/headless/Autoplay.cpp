@@ -1,0 +1,50 @@
+#include "app/headless/Autoplay.h"
+
+#include "app/headless/GameSession.h"
+#include "app/headless/Recording.h"
+#include "platform/scene/World.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+bool Autoplay::Frame(double dt, Recording* record) {
+    platform::World& world = _session.GetWorld();
+    _bot.Act(world, dt);
+    _session.Step(dt);
+    if (record != nullptr) record->Capture(world, dt);
+    return _progress.Observe(world);
+}
+
+Autoplay::Outcome Autoplay::Play(const Options& options) {
+    Outcome outcome;
+    platform::World& world = _session.GetWorld();
+    const double begin = world.GetTime().time;
+    // Counted in frames, not game time: a world whose time scale is 0 must not hold the run forever.
+    uint64_t framesWaiting = 0;
+    const auto framesAllowed = static_cast<uint64_t>(options.levelTimeout / options.dt) + 1;
+    int played = 0;
+    while (played < options.levels) {
+        const bool ended = Frame(options.dt, options.record);
+        ++outcome.frames;
+        ++framesWaiting;
+        if (ended) {
+            ++played;
+            framesWaiting = 0;
+            if (options.onLevel) options.onLevel(_progress.Levels().back(), played);
+            continue;
+        }
+        if (framesWaiting > framesAllowed) {
+            outcome.error =
+                fmt::format("level {} of the run did not end within {:.0f} s of game time (the bot "
+                            "was at: {})",
+                            played + 1, options.levelTimeout, _bot.Doing());
+            break;
+        }
+    }
+    outcome.finished = played == options.levels;
+    outcome.gameSeconds = world.GetTime().time - begin;
+    return outcome;
+}
+
+} // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+#include "app/headless/AutoplayBot.h"
+#include "app/headless/RunProgress.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace app {
+
+class GameSession;
+class Recording;
+
+// The bot playing a session level after level, frame by frame at a fixed frame time.
+class Autoplay {
+public:
+    struct Options {
+        int levels = 10;
+        double dt = 1.0 / 60.0;
+        // A level that has not come back to the start screen after this many seconds of frames is stuck.
+        double levelTimeout = 600.0;
+        Recording* record = nullptr;
+        std::function<void(const LevelResult& result, int played)> onLevel;
+    };
+
+    struct Outcome {
+        bool finished = false; // every level asked for was played to the next start screen
+        std::string error;
+        uint64_t frames = 0;
+        double gameSeconds = 0.0;
+    };
+
+    Autoplay(GameSession& session, uint64_t botSeed) : _session(session), _bot(botSeed) {}
+
+    Outcome Play(const Options& options);
+    // One frame: the bot acts, the world runs, the progress is noted. True when a level ended.
+    bool Frame(double dt, Recording* record = nullptr);
+
+    AutoplayBot& Bot() { return _bot; }
+    RunProgress& Progress() { return _progress; }
+
+private:
+    GameSession& _session;
+    AutoplayBot _bot;
+    RunProgress _progress;
+};
+
+} // namespace app

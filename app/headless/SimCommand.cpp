@@ -1,0 +1,111 @@
+#include "app/headless/Autoplay.h"
+#include "app/headless/Commands.h"
+#include "app/headless/MainSceneBridge.h"
+#include "app/headless/Recording.h"
+#include "app/headless/SceneQuery.h"
+#include "platform/scene/World.h"
+#include "platform/store/Store.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <memory>
+#include <ostream>
+
+namespace app {
+
+namespace {
+
+struct SimOptions {
+    bool autoplay = false;
+    int levels = 10;
+    uint64_t seed = 1;
+    double dt = 1.0 / 60.0;
+    double timeout = 600.0;
+    std::string record;
+    bool verbose = false;
+    SaveOptions save;
+};
+
+int Fail(Io& io, const std::string& message) {
+    io.err << "bakeline sim: " << message << '\n';
+    return 1;
+}
+
+int RunSim(const SimOptions& o, Io& io) {
+    std::string error;
+    SessionSetup setup;
+    if (!SetupFor(o.save, o.seed, false, setup, error)) return Fail(io, error);
+    GameSession session(std::move(setup));
+    session.SetLogSink(LogPrinter(io.err, o.verbose));
+    platform::World& world = session.GetWorld();
+
+    scene::Levels levels = scene::LoadLevels(scene::LevelsFolder());
+    for (const std::string& e : levels.errors)
+        io.err << "bakeline sim: " << e << '\n';
+    if (levels.files.empty()) return 1;
+
+    std::unique_ptr<Recording> recording;
+    if (!o.record.empty()) {
+        recording = std::make_unique<Recording>();
+        recording->seed = o.seed;
+        recording->screen = world.Input().screenSize;
+        recording->save = query::StoreEntries(world.GetStore());
+        for (const content::LevelFile& level : levels.files)
+            recording->levels.push_back(level.name);
+    }
+    const std::vector<std::string> problems = session.Build(scene::MainScene(std::move(levels.files)));
+    for (const std::string& p : problems)
+        io.err << "bakeline sim: scene: " << p << '\n';
+    if (!problems.empty()) return 1;
+
+    Autoplay autoplay(session, o.seed);
+    Autoplay::Options play;
+    play.levels = o.levels;
+    play.dt = o.dt;
+    play.levelTimeout = o.timeout;
+    play.record = recording.get();
+    play.onLevel = [&io, &o](const LevelResult& result, int played) {
+        io.out << RunProgress::Line(result, played, o.levels) << '\n' << std::flush;
+    };
+    const auto wallStart = std::chrono::steady_clock::now();
+    const Autoplay::Outcome outcome = autoplay.Play(play);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    io.out << autoplay.Progress().Summary(wall, outcome.gameSeconds, autoplay.Bot().SkinsBought()) << '\n';
+
+    if (recording) {
+        recording->final = query::State(world);
+        recording->final["store"] = query::StoreEntries(world.GetStore());
+        if (!recording->Write(o.record, error)) return Fail(io, error);
+        io.out << "recorded " << recording->frameTimes.size() << " frames to " << o.record << '\n';
+    }
+    if (!outcome.finished) return Fail(io, outcome.error);
+    return 0;
+}
+
+} // namespace
+
+CommandRun AddSimCommand(CLI::App& app, Io& io) {
+    auto options = std::make_shared<SimOptions>();
+    CLI::App* sim = app.add_subcommand("sim", "Play levels headless and print one line per level");
+    sim->add_flag("--autoplay", options->autoplay, "Let the bot play (the only player a headless run has)");
+    sim->add_option("--levels", options->levels, "Levels to play from the current one")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    sim->add_option("--seed", options->seed, "Seed of the game's random draws and of the bot")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    sim->add_option("--dt", options->dt, "Seconds per frame")
+        ->check(CLI::Range(0.001, 1.0 / 3.0))
+        ->capture_default_str();
+    sim->add_option("--timeout", options->timeout,
+                    "Seconds of game time a level may take before the run fails")
+        ->check(CLI::Range(1.0, 100000.0))
+        ->capture_default_str();
+    sim->add_option("--record", options->record, "Write the run to FILE for 'bakeline replay'")
+        ->type_name("FILE");
+    sim->add_flag("--verbose", options->verbose, "Also print the game's information lines");
+    options->save.AddTo(*sim, true);
+    return [options, &io] { return RunSim(*options, io); };
+}
+
+} // namespace app

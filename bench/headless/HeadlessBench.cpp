@@ -1,0 +1,213 @@
+// Headless play of the real game at 60 frames per second, no rendering:
+// - the bot's ten-level playthrough from a fresh save, in game seconds per wall second, against
+//   the same frames and input replayed without the bot (a raw loop over the world's frames);
+// - the cost of one frame in the densest level (median and 99th percentile), against a frame of an
+//   empty world in the same run;
+// - heap allocations per steady-state frame of that level, of the game and of the bot.
+#include "app/headless/Autoplay.h"
+#include "app/headless/MainSceneBridge.h"
+#include "app/headless/Recording.h"
+#include "app/headless/SceneQuery.h"
+#include "bench/common/AllocationCounter.h"
+#include "game/flow/GameManager.h"
+#include "platform/feedback/Haptics.h"
+#include "platform/scene/World.h"
+#include "platform/store/Store.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double DT = 1.0 / 60.0;
+constexpr int LEVELS = 10;
+
+// Haptics that go nowhere: the benchmark measures the game, not a log of its vibrations.
+class SilentHaptics final : public platform::Haptics {
+public:
+    void Play(platform::HapticPreset) override {}
+    void PlayClip(const std::string&) override {}
+};
+
+std::vector<content::LevelFile> Levels() {
+    app::scene::Levels levels = app::scene::LoadLevels(app::scene::LevelsFolder());
+    for (const std::string& e : levels.errors)
+        std::fprintf(stderr, "bench_headless: %s\n", e.c_str());
+    return levels.files;
+}
+
+// A session on the main scene with quiet services, starting at a level.
+std::unique_ptr<app::GameSession> Session(const std::vector<content::LevelFile>& levels, int startLevel,
+                                          uint64_t seed) {
+    app::SessionSetup setup;
+    setup.seed = seed;
+    setup.hapticsBackEnd = std::make_unique<SilentHaptics>();
+    setup.store = std::make_unique<platform::MemoryStore>();
+    setup.store->SetInt("index-level", startLevel);
+    setup.store->Flush();
+    auto session = std::make_unique<app::GameSession>(std::move(setup));
+    session->GetWorld().GetLog().SetRecording(false);
+    const std::vector<std::string> problems = session->Build(app::scene::MainScene(levels));
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "bench_headless: scene: %s\n", p.c_str());
+    return problems.empty() ? std::move(session) : nullptr;
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_TenLevelPlaythrough(benchmark::State& state) {
+    const std::vector<content::LevelFile> levels = Levels();
+    for (auto _ : state) {
+        std::unique_ptr<app::GameSession> session = Session(levels, 0, 1);
+        if (!session) {
+            state.SkipWithError("the main scene could not be built");
+            return;
+        }
+        app::Recording recording;
+        app::Autoplay autoplay(*session, 1);
+        app::Autoplay::Options options;
+        options.levels = LEVELS;
+        options.record = &recording;
+        const auto start = Clock::now();
+        const app::Autoplay::Outcome outcome = autoplay.Play(options);
+        const double wall = Seconds(Clock::now() - start);
+        if (!outcome.finished) {
+            state.SkipWithError(outcome.error.c_str());
+            return;
+        }
+
+        // The raw loop: the same frames and input on a fresh world, without the bot looking.
+        std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
+        platform::World& world = replay->GetWorld();
+        size_t next = 0;
+        const auto replayStart = Clock::now();
+        for (uint64_t frame = 0; frame < recording.frameTimes.size(); ++frame) {
+            for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
+                world.Input().Push(recording.input[next].event);
+            replay->Step(recording.frameTimes[frame]);
+        }
+        const double replayWall = Seconds(Clock::now() - replayStart);
+
+        state.SetIterationTime(wall);
+        state.counters["game_s"] = outcome.gameSeconds;
+        state.counters["frames"] = static_cast<double>(outcome.frames);
+        state.counters["game_s_per_wall_s"] = outcome.gameSeconds / wall;
+        state.counters["raw_loop_game_s_per_wall_s"] = outcome.gameSeconds / replayWall;
+        state.counters["bot_cost_ratio"] = wall / replayWall;
+        std::printf(
+            "playthrough: %d levels, %.0f s of game time in %.3f s: %.0f game s per wall s (goal >= 2000); "
+            "the same frames without the bot: %.0f game s per wall s (ratio %.2f)\n",
+            LEVELS, outcome.gameSeconds, wall, outcome.gameSeconds / wall, outcome.gameSeconds / replayWall,
+            wall / replayWall);
+    }
+}
+BENCHMARK(BM_TenLevelPlaythrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int DensestLevel(const std::vector<content::LevelFile>& levels) {
+    size_t best = 0, bestCount = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const content::LevelFile& l = levels[i];
+        const size_t count = l.items.size() + l.gates.size() + l.obstacles.size() + l.pits.size() +
+                             l.abysses.size() + l.sells.size() + l.hands.size() + l.decorations.size();
+        if (count > bestCount) {
+            bestCount = count;
+            best = i;
+        }
+    }
+    return static_cast<int>(best);
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[i];
+}
+
+void BM_DensestLevelFrame(benchmark::State& state) {
+    const std::vector<content::LevelFile> levels = Levels();
+    const int densest = DensestLevel(levels);
+    for (auto _ : state) {
+        std::unique_ptr<app::GameSession> session = Session(levels, densest, 2);
+        if (!session) {
+            state.SkipWithError("the main scene could not be built");
+            return;
+        }
+        platform::World& world = session->GetWorld();
+        app::AutoplayBot bot(2);
+        std::vector<double> frameCosts;
+        frameCosts.reserve(200000);
+        uint64_t gameAllocations = 0, botAllocations = 0, steadyFrames = 0;
+        double playing = 0.0;
+        bool played = false;
+        for (int frame = 0; frame < 60 * 300; ++frame) {
+            const bool running = game::GameManager::Instance(world)->State == game::GameStatus::playing;
+            const bool steady = running && playing > 2.0; // past the first moments of the run
+            {
+                bench::AllocationScope allocations;
+                bot.Act(world, DT);
+                if (steady) botAllocations += allocations.Count();
+            }
+            bench::AllocationScope allocations;
+            const auto start = Clock::now();
+            session->Step(DT);
+            const double cost = Seconds(Clock::now() - start);
+            if (steady) {
+                gameAllocations += allocations.Count();
+                ++steadyFrames;
+            }
+            if (running) {
+                frameCosts.push_back(cost);
+                playing += DT;
+                played = true;
+            } else if (played) {
+                break; // the run of the level is over
+            }
+        }
+
+        // The raw loop: a frame of a world with nothing in it.
+        platform::World empty(platform::WorldServices::Quiet());
+        std::vector<double> emptyCosts;
+        emptyCosts.reserve(10000);
+        for (int i = 0; i < 10000; ++i) {
+            const auto start = Clock::now();
+            empty.Step(DT);
+            emptyCosts.push_back(Seconds(Clock::now() - start));
+        }
+
+        const double median = Percentile(frameCosts, 0.5);
+        const double p99 = Percentile(frameCosts, 0.99);
+        const double emptyMedian = Percentile(emptyCosts, 0.5);
+        state.SetIterationTime(median);
+        state.counters["level"] = densest;
+        state.counters["frames"] = static_cast<double>(frameCosts.size());
+        state.counters["median_ms"] = median * 1e3;
+        state.counters["p99_ms"] = p99 * 1e3;
+        state.counters["p99_over_median"] = median > 0 ? p99 / median : 0.0;
+        state.counters["vs_empty_world"] = emptyMedian > 0 ? median / emptyMedian : 0.0;
+        state.counters["game_allocs_per_frame"] =
+            steadyFrames ? static_cast<double>(gameAllocations) / static_cast<double>(steadyFrames) : 0.0;
+        state.counters["bot_allocs_per_frame"] =
+            steadyFrames ? static_cast<double>(botAllocations) / static_cast<double>(steadyFrames) : 0.0;
+        std::printf(
+            "densest level (index %d, %zu frames of play): frame median %.4f ms (goal < 0.2), p99 %.4f ms "
+            "(%.2fx the median, goal < 2); an empty world's frame %.4f ms (ratio %.1f); heap allocations per "
+            "steady frame: game %.3f, bot %.3f (goal 0)\n",
+            densest, frameCosts.size(), median * 1e3, p99 * 1e3, median > 0 ? p99 / median : 0.0,
+            emptyMedian * 1e3, emptyMedian > 0 ? median / emptyMedian : 0.0,
+            steadyFrames ? static_cast<double>(gameAllocations) / static_cast<double>(steadyFrames) : 0.0,
+            steadyFrames ? static_cast<double>(botAllocations) / static_cast<double>(steadyFrames) : 0.0);
+    }
+}
+BENCHMARK(BM_DensestLevelFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

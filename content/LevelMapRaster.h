@@ -1,0 +1,48 @@
+#pragma once
+// A small CPU picture for the level maps: rectangles, circles and text blended onto an RGBA image,
+// written as a PNG. Pixel coordinates have their origin at the top-left corner.
+#include "platform/core/Math.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace content {
+
+class LevelMapRaster {
+public:
+    LevelMapRaster(int width, int height, platform::Vec4 background);
+    ~LevelMapRaster();
+    LevelMapRaster(const LevelMapRaster&) = delete;
+    LevelMapRaster& operator=(const LevelMapRaster&) = delete;
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // The colour at a pixel (for tests), components 0..1.
+    platform::Vec4 At(int x, int y) const;
+
+    void FillRect(float x0, float y0, float x1, float y1, platform::Vec4 color);
+    void FillCircle(float cx, float cy, float radius, platform::Vec4 color);
+    void Frame(float x0, float y0, float x1, float y1, float thickness, platform::Vec4 color);
+
+    // Reads a TrueType font; false with a message naming the file when it cannot.
+    bool LoadFont(const std::filesystem::path& path, std::string& error);
+    bool HasFont() const { return _font != nullptr; }
+    // Draws text with its top-left corner at (x, y), `size` pixels tall; returns its width in pixels.
+    float Text(float x, float y, const std::string& text, float size, platform::Vec4 color);
+    float TextWidth(const std::string& text, float size) const;
+
+    bool WritePng(const std::filesystem::path& path, std::string& error) const;
+
+private:
+    void Blend(int x, int y, platform::Vec4 color, float coverage);
+
+    struct Font;
+    int _width;
+    int _height;
+    std::vector<unsigned char> _pixels; // RGBA, row by row from the top
+    std::unique_ptr<Font> _font;
+};
+
+} // namespace content

@@ -1,0 +1,139 @@
+#include "content/Looks.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "render/SpriteNames.h"
+
+namespace content {
+
+using platform::GameObject;
+using platform::Material;
+using platform::Vec2;
+using platform::Vec3;
+using platform::Vec4;
+
+namespace {
+
+struct GateLook {
+    std::string_view tag;
+    const char* title;
+    Vec4 color;
+};
+
+// Bright enough to read through the fog; the sign text is white on all of them.
+constexpr GateLook GATE_LOOKS[] = {
+    {"Flour", "FLOUR", {0.55f, 0.66f, 0.98f, 1.0f}},    {"Dough", "DOUGH", {1.0f, 0.62f, 0.25f, 1.0f}},
+    {"Cake", "CAKE", {1.0f, 0.45f, 0.62f, 1.0f}},       {"Cake2", "SQUARE CAKE", {0.66f, 0.42f, 0.9f, 1.0f}},
+    {"KingCake", "KING CAKE", {0.95f, 0.7f, 0.1f, 1.0f}}, {"Cream", "CREAM", {0.3f, 0.78f, 0.95f, 1.0f}},
+    {"Cream2", "PINK CREAM", {1.0f, 0.5f, 0.75f, 1.0f}}, {"Cherry", "CHERRY", {0.9f, 0.15f, 0.25f, 1.0f}},
+    {"Chocolate", "CHOCOLATE", {0.55f, 0.32f, 0.2f, 1.0f}},
+};
+
+} // namespace
+
+Vec4 GateColor(std::string_view tag) {
+    for (const GateLook& look : GATE_LOOKS)
+        if (look.tag == tag) return look.color;
+    return colors::MONEY_GREEN;
+}
+
+std::string GateTitle(std::string_view tag) {
+    for (const GateLook& look : GATE_LOOKS)
+        if (look.tag == tag) return look.title;
+    return std::string(tag);
+}
+
+Material Paint(std::string name, Vec4 color) {
+    Material m;
+    m.name = std::move(name);
+    m.color = color;
+    return m;
+}
+
+Material Glass(std::string name, Vec4 color) {
+    Material m = Paint(std::move(name), color);
+    m.transparent = true;
+    return m;
+}
+
+Material Glow(std::string name, Vec4 color) {
+    Material m = Paint(std::move(name), color);
+    m.emissive = true;
+    return m;
+}
+
+GameObject& MeshPiece(platform::World& world, const std::string& name, GameObject* parent, std::string_view mesh,
+                      std::vector<Material> materials, Vec3 localPosition, Vec3 localScale) {
+    GameObject& object = world.CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
+    object.GetTransform().SetLocalPosition(localPosition);
+    object.GetTransform().SetLocalScale(localScale);
+    platform::MeshRenderer& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.mesh = std::string(mesh);
+    renderer.materials = std::move(materials);
+    return object;
+}
+
+platform::RectTransform& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
+    platform::RectTransform* rect = object.GetComponent<platform::RectTransform>();
+    if (rect == nullptr) rect = &object.AddComponent<platform::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->sizeDelta = size;
+    rect->SetAnchoredPosition(position);
+    return *rect;
+}
+
+platform::RectTransform& Stretch(GameObject& object) {
+    platform::RectTransform* rect = object.GetComponent<platform::RectTransform>();
+    if (rect == nullptr) rect = &object.AddComponent<platform::RectTransform>();
+    rect->anchorMin = Vec2(0.0f);
+    rect->anchorMax = Vec2(1.0f);
+    rect->sizeDelta = Vec2(0.0f);
+    rect->SetAnchoredPosition(Vec2(0.0f));
+    return *rect;
+}
+
+GameObject& UiRect(platform::World& world, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position,
+                   Vec2 size) {
+    GameObject& object = world.CreateObject(name, &parent.GetTransform());
+    Place(object, anchor, position, size);
+    return object;
+}
+
+platform::Image& AddImage(GameObject& object, std::string_view sprite, Vec4 color, bool catchesPointer) {
+    platform::Image& image = object.AddComponent<platform::Image>();
+    image.sprite = std::string(sprite);
+    image.color = color;
+    image.raycastTarget = catchesPointer;
+    return image;
+}
+
+platform::Text& AddLabel(platform::World& world, GameObject& parent, const std::string& name, const std::string& text,
+                         Vec2 size, float fontSize, Vec4 color) {
+    GameObject& object = UiRect(world, name, parent, Vec2(0.5f), Vec2(0.0f), size);
+    platform::Text& label = object.AddComponent<platform::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+GameObject& WorldSign(platform::World& world, const std::string& name, GameObject* parent, const std::string& text,
+                      Vec3 localPosition, Vec2 size, Vec4 pillColor, Vec4 textColor) {
+    GameObject& sign = world.CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
+    sign.AddComponent<platform::RectTransform>().sizeDelta = size;
+    sign.GetTransform().SetLocalPosition(localPosition);
+    sign.GetTransform().SetLocalScale(Vec3(1.0f / CANVAS_UNITS_PER_METRE));
+    // Leaning back a little so that the camera, which looks down on the track, reads it square.
+    sign.GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+    sign.AddComponent<platform::Canvas>().space = platform::CanvasSpace::World;
+    AddImage(sign, render::sprite::PILL, pillColor);
+    AddLabel(world, sign, name + "Text", text, size, size.y * 0.62f, textColor);
+    return sign;
+}
+
+} // namespace content

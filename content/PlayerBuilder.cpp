@@ -1,0 +1,98 @@
+#include "content/PlayerBuilder.h"
+
+#include "content/Looks.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerInputController.h"
+#include "game/player/PlayerMovementController.h"
+#include "game/player/PlayerSwerveController.h"
+#include "game/shop/DemoPlayer.h"
+#include "game/stack/Stacker.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "render/MeshNames.h"
+
+namespace content {
+
+using platform::GameObject;
+using platform::Vec3;
+using platform::World;
+
+namespace {
+
+GameObject& BuildBody(World& w, GameObject& player) {
+    GameObject& body = w.CreateObject("Body", &player.GetTransform());
+    body.tag = "Graphics";
+    platform::BoxCollider& box = body.AddComponent<platform::BoxCollider>();
+    box.size = BODY_SIZE;
+    box.center = BODY_CENTER;
+    platform::MeshRenderer& look = body.AddComponent<platform::MeshRenderer>();
+    look.mesh = std::string(render::mesh::CHARACTER);
+    // The second material is the skin the shop sells.
+    look.materials = {Paint("runner", {0.27f, 0.56f, 0.98f, 1.0f}), Paint("shirt", {1.0f, 0.8f, 0.22f, 1.0f})};
+    look.castsShadow = true;
+    body.AddComponent<game::DemoPlayer>().meshRenderer = &look;
+
+    MeshPiece(w, "Hand", &body, render::mesh::HAND,
+              {Paint("hand glove", colors::WHITE), Paint("hand cuff", {0.27f, 0.56f, 0.98f, 1.0f})}, Vec3(0.0f),
+              Vec3(0.22f));
+    GameObject& hat = MeshPiece(w, "ChefHat", &body, render::mesh::CYLINDER, {Paint("hat", colors::WHITE)},
+                                {0.0f, 1.82f, 0.0f}, {0.42f, 0.3f, 0.42f});
+    MeshPiece(w, "HatPuff", &hat, render::mesh::SPHERE, {Paint("hat puff", colors::WHITE)}, {0.0f, 1.1f, 0.0f},
+              {1.5f, 1.3f, 1.5f});
+    return body;
+}
+
+} // namespace
+
+void BuildCamera(SceneParts& parts) {
+    GameObject& object = parts.world.CreateObject("MainCamera");
+    platform::Camera& camera = object.AddComponent<platform::Camera>();
+    camera.SetMain();
+    object.AddComponent<platform::PositionConstraint>().offset = CAMERA_OFFSET;
+    object.GetTransform().SetEulerAngles({31.0f, 0.0f, 0.0f});
+    parts.camera = &camera;
+}
+
+void BuildPlayer(SceneParts& parts, const ItemSpawns& spawns) {
+    World& w = parts.world;
+    parts.movement->ClampX = CLAMP_X;
+    GameObject& player = w.CreateObject("Player");
+    player.AddComponent<game::Player>();
+    player.AddComponent<platform::Rigidbody>();
+    platform::BoxCollider& volume = player.AddComponent<platform::BoxCollider>();
+    volume.isTrigger = true;
+    volume.center = PLAYER_VOLUME_CENTER;
+    volume.size = PLAYER_VOLUME_SIZE;
+    GameObject& body = BuildBody(w, player);
+    GameObject& holder = w.CreateObject("StackHolder", &player.GetTransform());
+    GameObject& target = w.CreateObject("FollowTarget", &player.GetTransform());
+    target.GetTransform().SetLocalPosition(FOLLOW_TARGET);
+
+    player.AddComponent<game::PlayerInputController>();
+    player.AddComponent<game::PlayerMovementController>().movementData = parts.movement;
+    player.AddComponent<game::PlayerSwerveController>().movementData = parts.movement;
+    game::Stacker& stacker = player.AddComponent<game::Stacker>();
+    stacker.levelManager = parts.levels;
+    stacker.movementData = parts.movement;
+    stacker.SetStackHolder(&holder.GetTransform());
+    stacker.SetFollowTarget(&target.GetTransform());
+    stacker.numPrefab = spawns.numPrefab;
+    stacker.numPrefabMinus = spawns.numPrefabMinus;
+
+    parts.player = &player;
+    parts.body = &body;
+    parts.stacker = &stacker;
+    parts.camera->GetComponent<platform::PositionConstraint>()->source = &player.GetTransform();
+
+    game::GameManager& gm = *parts.gameManager;
+    gm.player = &player;
+    gm.graphics = &body;
+}
+
+} // namespace content

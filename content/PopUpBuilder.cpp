@@ -1,0 +1,129 @@
+#include "content/PopUpBuilder.h"
+
+#include "content/Looks.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "render/MeshNames.h"
+#include "render/MotionNames.h"
+#include "render/SpriteNames.h"
+
+namespace content {
+
+using platform::GameObject;
+using platform::ObjectTemplate;
+using platform::Vec2;
+using platform::Vec3;
+using platform::Vec4;
+using platform::World;
+
+namespace {
+
+// The run's camera looks down at 31 degrees; pop-ups lean back as far so they read square.
+constexpr float CAMERA_PITCH = 31.0f;
+
+void Spin(GameObject& object, std::string_view motion, float speed) {
+    platform::Animator& animator = object.AddComponent<platform::Animator>();
+    animator.motion = std::string(motion);
+    animator.speed = speed;
+}
+
+} // namespace
+
+ObjectTemplate WorldTextPopUp(const std::string& name, const std::string& text, Vec4 color) {
+    return ObjectTemplate(name, [name, text, color](World& w) -> GameObject& {
+        GameObject& root = w.CreateObject(name);
+        GameObject& canvas = w.CreateObject(name + "Canvas", &root.GetTransform());
+        canvas.AddComponent<platform::RectTransform>().sizeDelta = {180.0f, 90.0f};
+        canvas.AddComponent<platform::Canvas>().space = platform::CanvasSpace::World;
+        canvas.GetTransform().SetLocalScale(Vec3(1.0f / CANVAS_UNITS_PER_METRE));
+        canvas.GetTransform().SetLocalEulerAngles({CAMERA_PITCH, 0.0f, 0.0f});
+        platform::Text& label = canvas.AddComponent<platform::Text>();
+        label.text = text;
+        label.fontSize = 56.0f;
+        label.color = color;
+        return root;
+    });
+}
+
+ObjectTemplate FlourPuffTemplate() {
+    return ObjectTemplate("zerna", [](World& w) -> GameObject& {
+        GameObject& root = w.CreateObject("zerna");
+        const Vec3 puffs[] = {{0.0f, 0.0f, 0.0f}, {0.3f, 0.15f, 0.1f}, {-0.28f, 0.1f, -0.1f}, {0.1f, 0.32f, -0.2f},
+                              {-0.12f, 0.28f, 0.22f}};
+        int i = 0;
+        for (const Vec3& p : puffs) {
+            MeshPiece(w, "Puff" + std::to_string(i), &root, render::mesh::SPHERE,
+                      {Glass("flour dust", {1.0f, 0.98f, 0.92f, 0.8f})}, p, Vec3(0.32f - 0.04f * static_cast<float>(i)));
+            ++i;
+        }
+        Spin(root, render::motion::PULSE, 2.0f);
+        return root;
+    });
+}
+
+ObjectTemplate BowlTemplate() {
+    return ObjectTemplate("miska", [](World& w) -> GameObject& {
+        GameObject& root = w.CreateObject("miska");
+        MeshPiece(w, "Bowl", &root, render::mesh::CYLINDER, {Paint("bowl", {0.98f, 0.55f, 0.62f, 1.0f})},
+                  Vec3(0.0f), {0.7f, 0.25f, 0.7f});
+        MeshPiece(w, "Batter", &root, render::mesh::SPHERE, {Paint("batter", {1.0f, 0.9f, 0.7f, 1.0f})},
+                  {0.0f, 0.2f, 0.0f}, {0.55f, 0.2f, 0.55f});
+        return root;
+    });
+}
+
+ObjectTemplate BurstTemplate() {
+    return ObjectTemplate("fxDestroyObjStatic", [](World& w) -> GameObject& {
+        GameObject& root = w.CreateObject("fxDestroyObjStatic");
+        const Vec3 bits[] = {{0.3f, 0.1f, 0.0f}, {-0.3f, 0.2f, 0.1f}, {0.0f, 0.4f, -0.2f}, {0.15f, 0.0f, 0.3f},
+                             {-0.2f, 0.05f, -0.3f}, {0.05f, 0.55f, 0.15f}};
+        int i = 0;
+        for (const Vec3& p : bits) {
+            const Vec4 color = i % 2 == 0 ? colors::HAZARD : colors::DANGER;
+            MeshPiece(w, "Bit" + std::to_string(i), &root, render::mesh::CUBE, {Paint("splinter", color)}, p,
+                      Vec3(0.16f));
+            ++i;
+        }
+        Spin(root, render::motion::SPIN, 3.0f);
+        return root;
+    });
+}
+
+ObjectTemplate MoneyIconTemplate() {
+    return ObjectTemplate("moneyForSell", [](World& w) -> GameObject& {
+        GameObject& icon = w.CreateObject("moneyForSell");
+        icon.AddComponent<platform::RectTransform>().sizeDelta = {64.0f, 64.0f};
+        AddImage(icon, render::sprite::CIRCLE, colors::GOLD);
+        AddLabel(w, icon, "Dollar", "$", {64.0f, 64.0f}, 44.0f, colors::INK);
+        return icon;
+    });
+}
+
+ObjectTemplate PricePopUpTemplate(const std::string& name, int amount) {
+    return ObjectTemplate(name, [name, amount](World& w) -> GameObject& {
+        // The game shows it at a scale of 100: this is 260 x 100 canvas units on screen.
+        GameObject& popUp = w.CreateObject(name);
+        popUp.AddComponent<platform::RectTransform>().sizeDelta = {2.6f, 1.0f};
+        AddImage(popUp, render::sprite::PILL, colors::MONEY_GREEN);
+        AddLabel(w, popUp, name + "Text", "+" + std::to_string(amount), {2.6f, 1.0f}, 0.64f);
+        return popUp;
+    });
+}
+
+ObjectTemplate CoinTemplate() {
+    return ObjectTemplate("Coin", [](World& w) -> GameObject& {
+        GameObject& coin = w.CreateObject("Coin");
+        coin.AddComponent<platform::RectTransform>().sizeDelta = {58.0f, 58.0f};
+        AddImage(coin, render::sprite::CIRCLE, colors::GOLD);
+        GameObject& rim = UiRect(w, "CoinRim", coin, Vec2(0.5f), Vec2(0.0f), {44.0f, 44.0f});
+        AddImage(rim, render::sprite::RING, {0.9f, 0.6f, 0.1f, 1.0f});
+        return coin;
+    });
+}
+
+} // namespace content

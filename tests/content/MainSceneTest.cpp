@@ -1,0 +1,208 @@
+// The main scene as it is built: a sound scene passes its wiring check, and a reference taken away
+// is named by the check; the controls, the layout and the camera serve the game as it expects.
+#include "content/FinishBuilder.h"
+#include "content/PlayerBuilder.h"
+#include "content/SceneCheck.h"
+#include "game/cafe/IdleArcadeManager.h"
+#include "game/finish/NextLevelButton.h"
+#include "game/flow/UiManager.h"
+#include "game/money/CoinsManager.h"
+#include "game/stack/StackableCube.h"
+#include "game/track/HandFree.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/MeshRenderer.h"
+#include "tests/content/MainSceneFixture.h"
+
+#include <functional>
+
+using namespace mainscene;
+
+namespace {
+
+TEST(MainScene, TheShippedSceneIsSound) {
+    MainSceneRun s(ShippedLevels());
+    EXPECT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    EXPECT_EQ(s.Levels().levels.size(), 10u);
+    EXPECT_EQ(s.Game().State, GameStatus::start);
+    EXPECT_NEAR(s.PlayerAt().z, content::StartZOfLevel(0), 1e-4f);
+    EXPECT_TRUE(content::CheckSceneWiring(s.world).empty()) << "still sound once awake";
+}
+
+TEST(MainScene, ALevelSetItCannotPlayIsRefused) {
+    World world(WorldServices::Quiet());
+    std::vector<std::string> none = content::BuildMainScene(world, {});
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_NE(none[0].find("levels: expected 1 to 10 levels, got 0"), std::string::npos) << none[0];
+    EXPECT_TRUE(world.Objects().empty());
+    std::vector<content::LevelFile> eleven(11, LevelFromText(R"({"endLine": 120, "pieces": []})"));
+    EXPECT_FALSE(content::BuildMainScene(world, eleven).empty());
+}
+
+struct Removal {
+    const char* name;
+    std::function<void(World&)> remove;
+    const char* named; // the check's line names this
+};
+
+class TakenAway : public ::testing::TestWithParam<Removal> {};
+
+TEST_P(TakenAway, TheCheckNamesWhatIsMissing) {
+    const Removal& r = GetParam();
+    MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": [{"type": "item", "y": 0, "z": 100}]})")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    r.remove(s.world);
+    const std::vector<std::string> problems = content::CheckSceneWiring(s.world);
+    ASSERT_FALSE(problems.empty());
+    bool found = false;
+    for (const std::string& p : problems)
+        found |= p.find(r.named) != std::string::npos;
+    EXPECT_TRUE(found) << "first line: " << problems.front();
+}
+
+GameManager& Gm(World& w) { return *GameManager::Instance(w); }
+
+INSTANTIATE_TEST_SUITE_P(
+    References, TakenAway,
+    ::testing::Values(
+        Removal{"SellButton", [](World& w) { Stacker::instance(w)->sellButton.Reset(); },
+                "Player: Stacker.sellButton is not set"},
+        Removal{"Cafe", [](World& w) { Gm(w).cafe1.Reset(); }, "Managers: GameManager.cafe1 is not set"},
+        Removal{"PopUpTemplate", [](World& w) { Gm(w).moneyOnFinish2Cafe80 = {}; },
+                "GameManager.moneyOnFinish2Cafe80 is not set"},
+        Removal{"FogMaterials", [](World& w) { Gm(w).fogMaterial.resize(3); }, "GameManager.fogMaterial holds 3"},
+        Removal{"WinScreen", [](World& w) { UiManager::Instance(w)->winScreen.Reset(); },
+                "UiManager.winScreen is not set"},
+        Removal{"DestroyedTarget",
+                [](World& w) {
+                    // A reference to an object that is gone reads as destroyed, not as never set.
+                    w.Destroy(&CoinsManager::instance(w)->target->GetGameObject());
+                    w.Step(0.0);
+                },
+                "CoinsManager.target refers to a destroyed object"},
+        Removal{"NextLevelCollider", [](World& w) { w.Find("GetButton")->GetComponent<NextLevelButton>()->finishBoxCol.Reset(); },
+                "UI/WinScreen/GetButton: NextLevelButton.finishBoxCol is not set"},
+        Removal{"ZoneChild", [](World& w) { w.Destroy(IdleArcadeManager::instance(w)->zone2->Child(8)); w.Step(0.0); },
+                "IdleArcadeManager.zone2 ('Zone2') has no child 8"},
+        Removal{"ClaimBinding", [](World& w) { w.Find("GetButton")->GetComponent<Button>()->RemoveAllClickListeners(); },
+                "GetButton: the control's Button calls nothing"},
+        Removal{"LevelItem",
+                [](World& w) {
+                    // A level whose item template lost a spawn template: found in the level template.
+                    LevelManager& levels = *Stacker::instance(w)->levelManager;
+                    const ObjectTemplate broken("Broken", [](World& scratch) -> GameObject& {
+                        GameObject& root = scratch.CreateObject("Broken");
+                        GameObject& item = scratch.CreateObject("Item", &root.GetTransform());
+                        item.AddComponent<BoxCollider>();
+                        item.AddComponent<StackableCube>();
+                        return root;
+                    });
+                    levels.levels[0] = broken;
+                },
+                "LevelManager.levels[0]: Broken/Item: StackableCube.zerna is not set"},
+        Removal{"BodyChild", [](World& w) { w.Destroy(w.Find("ChefHat")); w.Step(0.0); },
+                "GameManager.graphics ('Body') has no child 1"}),
+    [](const ::testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
+
+// The controls the driver and the bot press are where their names say: on the start screen only
+// its own can be pressed; the sell and claim buttons wait for the finish, the zones for an offer.
+TEST(MainScene, TheControlsCarryTheirNames) {
+    MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": []})")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    for (const char* name : {content::controls::SHOP_OPEN, content::controls::SHOP_CLOSE}) {
+        ClickReport report = s.Press(name);
+        EXPECT_TRUE(report.Clicked()) << name << ": " << report.reason;
+        s.Step();
+    }
+    const std::pair<const char*, ClickResult> waiting[] = {{content::controls::SELL, ClickResult::Hidden},
+                                                           {content::controls::CLAIM, ClickResult::Hidden},
+                                                           {content::controls::ZONE1, ClickResult::Disabled},
+                                                           {content::controls::ZONE2, ClickResult::Disabled}};
+    for (const auto& [name, why] : waiting)
+        EXPECT_EQ(s.Press(name).result, why) << name << ": " << s.Press(name).reason;
+    ASSERT_TRUE(s.Press(content::controls::START).Clicked());
+    s.Step();
+    EXPECT_EQ(s.Game().State, GameStatus::playing);
+    EXPECT_FALSE(s.Shown(content::controls::SHOP_OPEN)) << "the start screen closed with the run";
+}
+
+TEST(MainScene, TheShopSellsSkinsAndDressesTheRunner) {
+    WorldServices services = WorldServices::Quiet();
+    services.store = std::make_unique<MemoryStore>();
+    services.store->SetInt(ShopManager::MoneyKey, 500);
+    MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": []})")}, std::move(services));
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    ASSERT_TRUE(s.Press(content::controls::SHOP_OPEN).Clicked());
+    s.Step(2);
+    std::vector<std::string> tiles;
+    for (const auto& o : s.world.Objects())
+        if (o->name.rfind(content::controls::PRODUCT_PREFIX, 0) == 0 && o->ActiveInHierarchy()) tiles.push_back(o->name);
+    EXPECT_GE(tiles.size(), 8u);
+    // The start control sits under the open shop, out of reach.
+    EXPECT_FALSE(s.Press(content::controls::START).Clicked());
+
+    const std::string berry = std::string(content::controls::PRODUCT_PREFIX) + "Berry";
+    ASSERT_TRUE(s.Press(berry).Clicked()) << s.Press(berry).reason; // buys (150)
+    s.Step();
+    EXPECT_EQ(s.Wallet(), 350);
+    ASSERT_TRUE(s.Press(berry).Clicked()); // selects
+    s.Step();
+    const MeshRenderer* body = s.world.Find("Body")->GetComponent<MeshRenderer>();
+    ASSERT_EQ(body->materials.size(), 2u);
+    EXPECT_EQ(body->materials[1].name, "skin Berry");
+
+    ASSERT_TRUE(s.Press(content::controls::SHOP_CLOSE).Clicked());
+    s.Step();
+    EXPECT_FALSE(s.Shown(berry));
+    EXPECT_TRUE(s.Press(content::controls::START).Clicked());
+}
+
+// A stack of twenty riding ahead of a runner who swerves hard from side to side: the player's own
+// trigger volume never touches a stacked item, or every swerve would pay for it again.
+TEST(MainScene, TheStackNeverTouchesThePlayersVolume) {
+    std::string pieces;
+    for (int i = 0; i < 20; ++i)
+        pieces += std::string(i ? "," : "") + R"({"type": "item", "y": 0, "z": )" + std::to_string(92 + i) + "}";
+    MainSceneRun s({LevelFromText(R"({"endLine": 135, "pieces": [)" + pieces + "]}")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    ASSERT_TRUE(s.Press(content::controls::START).Clicked());
+    s.SteerTo(0.0f);
+    ASSERT_TRUE(s.StepUntil([&] { return s.Player().Stacks().size() == 20; }, 12.0));
+    s.StepSeconds(0.5);
+    const int32_t money = s.MoneyOnLevel();
+    EXPECT_EQ(money, 40);
+    s.SteerBy([](Vec3 p, size_t) { return std::fmod(p.z, 6.0f) < 3.0f ? -2.5f : 2.5f; });
+    s.StepSeconds(6.0);
+    EXPECT_EQ(s.MoneyOnLevel(), money);
+    EXPECT_EQ(s.Player().Stacks().size(), 20u);
+}
+
+// The run's camera frames the runner low in the picture and the stack ahead of it above, and the
+// line of sight to the first stacked item clears the runner's head.
+TEST(MainScene, TheRunCameraFramesTheRunnerAndTheStack) {
+    MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": []})")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step(2);
+    Camera& camera = *Camera::Main(s.world);
+    const Vec2 screen{1080.0f, 1920.0f};
+    const Vec3 feet = s.PlayerAt();
+    const Vec3 head = feet + Vec3(0.0f, 2.1f, 0.0f);
+    const Vec3 first = feet + content::FOLLOW_TARGET;
+    const Vec3 twentieth = first + Vec3(0.0f, 0.8f, 19.0f);
+    const Vec3 feetOnScreen = camera.WorldToScreenPoint(feet, screen);
+    const Vec3 lastOnScreen = camera.WorldToScreenPoint(twentieth, screen);
+    EXPECT_GT(feetOnScreen.y, 0.08f * screen.y);
+    EXPECT_LT(feetOnScreen.y, 0.4f * screen.y) << "the runner in the lower part";
+    EXPECT_GT(lastOnScreen.y, feetOnScreen.y);
+    EXPECT_LT(lastOnScreen.y, screen.y) << "the top of a full stack still in the picture";
+    // Where the line of sight to the first item passes over the runner.
+    const Vec3 eye = camera.GetTransform().Position();
+    const float t = (head.z - eye.z) / (first.z - eye.z);
+    EXPECT_GT(eye.y + (first.y - eye.y) * t, head.y);
+}
+
+} // namespace
