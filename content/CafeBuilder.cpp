@@ -34,8 +34,8 @@ struct CafePlan {
 // The finish camera looks down steeply; signs lean back to face it.
 constexpr float SIGN_LEAN = 50.0f;
 
-GameObject& Sign(World& w, const std::string& name, GameObject& parent, const std::string& text, Vec3 at, Vec4 pill,
-                 Vec4 ink) {
+GameObject& Sign(World& w, const std::string& name, GameObject& parent, const std::string& text, Vec3 at,
+                 Vec4 pill, Vec4 ink) {
     GameObject& sign = WorldSign(w, name, &parent, text, at, {300.0f, 110.0f}, pill, ink);
     sign.GetTransform().SetLocalEulerAngles({SIGN_LEAN, 0.0f, 0.0f});
     return sign;
@@ -60,21 +60,22 @@ void PurchaseButton(World& w, GameObject& zone, const CafePlan& plan) {
     box.size = {2.4f, 1.2f, 2.4f};
     box.center = {0.0f, 0.6f, 0.0f};
     button.AddComponent<platform::Button>().SetEnabled(false);
-    GameObject& light = MeshPiece(w, "OfferLight", &button, render::mesh::CYLINDER, {Glow("offer light", colors::GOLD)},
-                                  Vec3(0.0f), {2.3f, 0.06f, 2.3f});
+    GameObject& light = MeshPiece(w, "OfferLight", &button, render::mesh::CYLINDER,
+                                  {Glow("offer light", colors::GOLD)}, Vec3(0.0f), {2.3f, 0.06f, 2.3f});
     light.SetActive(false);
-    MeshPiece(w, "Pad", &button, render::mesh::CYLINDER,
-              {Paint("pad", {0.95f, 0.75f, 0.3f, 1.0f})}, {0.0f, 0.0f, 0.0f}, {1.8f, 0.12f, 1.8f});
-    MeshPiece(w, "PadCoin", &button, render::mesh::COIN, {Paint("pad coin", colors::GOLD)}, {0.0f, 0.12f, 0.0f},
-              Vec3(1.4f));
+    MeshPiece(w, "Pad", &button, render::mesh::CYLINDER, {Paint("pad", {0.95f, 0.75f, 0.3f, 1.0f})},
+              {0.0f, 0.0f, 0.0f}, {1.8f, 0.12f, 1.8f});
+    MeshPiece(w, "PadCoin", &button, render::mesh::COIN, {Paint("pad coin", colors::GOLD)},
+              {0.0f, 0.12f, 0.0f}, Vec3(1.4f));
 }
 
 GameObject& BoughtCafe(World& w, GameObject& zone, const CafePlan& plan) {
     GameObject& cafe = w.CreateObject("Cafe" + std::to_string(plan.number), &zone.GetTransform());
-    GameObject& booth = MeshPiece(w, "Booth", &cafe, render::mesh::CAFE,
-                                  {Paint("cafe walls", {1.0f, 0.94f, 0.86f, 1.0f}), Paint("awning", plan.awning),
-                                   Paint("cafe counter", {0.78f, 0.55f, 0.38f, 1.0f})},
-                                  {1.1f, 0.0f, 0.0f}, Vec3(1.05f));
+    GameObject& booth =
+        MeshPiece(w, "Booth", &cafe, render::mesh::CAFE,
+                  {Paint("cafe walls", {1.0f, 0.94f, 0.86f, 1.0f}), Paint("awning", plan.awning),
+                   Paint("cafe counter", {0.78f, 0.55f, 0.38f, 1.0f})},
+                  {1.1f, 0.0f, 0.0f}, Vec3(1.05f));
     booth.GetTransform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
     booth.GetComponent<platform::MeshRenderer>()->castsShadow = true;
     // One counter under each spot, its top where a delivered cake stands.
@@ -85,7 +86,8 @@ GameObject& BoughtCafe(World& w, GameObject& zone, const CafePlan& plan) {
                   {Paint("counter", {0.95f, 0.6f, 0.7f, 1.0f}), Paint("counter top", colors::WHITE)},
                   {local.x, 0.0f, local.z}, {0.45f, spot.y, 0.9f});
     }
-    Sign(w, "CafeSign", cafe, "CAFE " + std::to_string(plan.number), {-0.4f, 3.4f, 0.0f}, plan.awning, colors::WHITE);
+    Sign(w, "CafeSign", cafe, "CAFE " + std::to_string(plan.number), {-0.4f, 3.4f, 0.0f}, plan.awning,
+         colors::WHITE);
     cafe.SetActive(false);
     return cafe;
 }
@@ -99,21 +101,24 @@ void PeopleAndCake(World& w, GameObject& zone, const CafePlan& plan) {
     MeshPiece(w, "Stand", &display, render::mesh::CYLINDER, {Paint("stand", colors::WHITE)}, Vec3(0.0f),
               {0.5f, 1.0f, 0.5f});
     MeshPiece(w, "ShowCake", &display, render::mesh::KING_CAKE,
-              {Paint("show sponge", {0.98f, 0.76f, 0.5f, 1}), Paint("show icing", colors::WHITE), Glow("show crown", colors::GOLD)},
+              {Paint("show sponge", {0.98f, 0.76f, 0.5f, 1}), Paint("show icing", colors::WHITE),
+               Glow("show crown", colors::GOLD)},
               {0.0f, 1.0f, 0.0f}, Vec3(0.8f));
     display.SetActive(false);
 
     const Vec4 shirts[] = {{0.35f, 0.6f, 1.0f, 1.0f}, {0.95f, 0.45f, 0.6f, 1.0f}};
     for (int g = 0; g < 2; ++g) {
-        GameObject& guest = MeshPiece(w, "Guest" + std::to_string(g + 1), &zone, render::mesh::PERSON,
-                                      {Paint("guest clothes", shirts[g]), Paint("guest head", {1.0f, 0.86f, 0.72f, 1.0f})},
-                                      {0.4f, 0.0f, g == 0 ? -1.2f : 1.0f}, Vec3(1.0f));
+        GameObject& guest =
+            MeshPiece(w, "Guest" + std::to_string(g + 1), &zone, render::mesh::PERSON,
+                      {Paint("guest clothes", shirts[g]), Paint("guest head", {1.0f, 0.86f, 0.72f, 1.0f})},
+                      {0.4f, 0.0f, g == 0 ? -1.2f : 1.0f}, Vec3(1.0f));
         guest.GetTransform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
         guest.SetActive(false);
     }
-    GameObject& cake = MeshPiece(w, "GuestCake", &zone, render::mesh::CAKE_ROUND,
-                                 {Paint("guest sponge", {0.98f, 0.74f, 0.45f, 1}), Paint("guest frosting", plan.awning)},
-                                 {1.0f, 1.0f, -0.1f}, Vec3(0.9f));
+    GameObject& cake =
+        MeshPiece(w, "GuestCake", &zone, render::mesh::CAKE_ROUND,
+                  {Paint("guest sponge", {0.98f, 0.74f, 0.45f, 1}), Paint("guest frosting", plan.awning)},
+                  {1.0f, 1.0f, -0.1f}, Vec3(0.9f));
     cake.SetActive(false);
 }
 
@@ -125,12 +130,13 @@ GameObject& Zone(World& w, GameObject& parent, const CafePlan& plan) {
     offer.SetEnabled(false);
 
     const std::string price = "$" + std::to_string(plan.price);
-    Closed(w, zone);                                                                       // 0
-    PurchaseButton(w, zone, plan);                                                         // 1
+    Closed(w, zone);                                                                                  // 0
+    PurchaseButton(w, zone, plan);                                                                    // 1
     Sign(w, "PriceTag", zone, price, {-0.6f, 2.2f, 0.0f}, {0.5f, 0.46f, 0.56f, 1.0f}, colors::WHITE); // 2
-    Sign(w, "Offer", zone, "BUY " + price, {-0.6f, 2.4f, 0.0f}, colors::GOLD, colors::INK).SetActive(false); // 3
-    BoughtCafe(w, zone, plan);                                                             // 4
-    PeopleAndCake(w, zone, plan);                                                          // 5 to 8
+    Sign(w, "Offer", zone, "BUY " + price, {-0.6f, 2.4f, 0.0f}, colors::GOLD, colors::INK)
+        .SetActive(false);        // 3
+    BoughtCafe(w, zone, plan);    // 4
+    PeopleAndCake(w, zone, plan); // 5 to 8
     return zone;
 }
 

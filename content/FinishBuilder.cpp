@@ -42,10 +42,14 @@ constexpr float BOARD_LOOK_X = -1.15f;
 const Vec3 TRAY_SPOTS[] = {{-2.284f, 0.0f, 182.12f}, {2.03f, 0.0f, 182.89f}, {-2.92f, 0.0f, 179.35f},
                            {2.8f, 0.0f, 180.13f},    {-2.92f, 0.0f, 180.4f}, {2.8f, 0.0f, 181.91f}};
 
-const Vec4 BOARD_COLORS[] = {{1.0f, 0.55f, 0.65f, 1}, {1.0f, 0.75f, 0.35f, 1}, {0.55f, 0.85f, 0.5f, 1},
-                             {0.45f, 0.75f, 1.0f, 1}, {0.75f, 0.55f, 1.0f, 1}};
+const Vec4 BOARD_COLORS[] = {{1.0f, 0.55f, 0.65f, 1},
+                             {1.0f, 0.75f, 0.35f, 1},
+                             {0.55f, 0.85f, 0.5f, 1},
+                             {0.45f, 0.75f, 1.0f, 1},
+                             {0.75f, 0.55f, 1.0f, 1}};
 
-GameObject& Trigger(World& w, const std::string& name, const std::string& tag, Vec3 at, Vec3 size, GameObject& parent) {
+GameObject& Trigger(World& w, const std::string& name, const std::string& tag, Vec3 at, Vec3 size,
+                    GameObject& parent) {
     GameObject& object = w.CreateObject(name, &parent.GetTransform());
     object.tag = tag;
     object.GetTransform().SetPosition(at);
@@ -72,22 +76,28 @@ platform::Text& FlatLabel(World& w, const std::string& name, GameObject& parent,
 void BuildFloor(World& w, GameObject& area) {
     const float length = FINISH_FLOOR_END_Z - FINISH_AREA_START_Z;
     MeshPiece(w, "FinishFloor", &area, render::mesh::TRACK,
-              {Paint("finish floor", {0.98f, 0.9f, 0.97f, 1.0f}), Paint("finish side", {0.62f, 0.45f, 0.66f, 1.0f})},
+              {Paint("finish floor", {0.98f, 0.9f, 0.97f, 1.0f}),
+               Paint("finish side", {0.62f, 0.45f, 0.66f, 1.0f})},
               {0.0f, 0.0f, FINISH_AREA_START_Z + length * 0.5f}, {2.0f * TRACK_HALF_WIDTH, 1.0f, length});
     for (float side : {-1.0f, 1.0f}) {
-        MeshPiece(w, "FinishMeadow", &area, render::mesh::PLANE, {Paint("finish meadow", {0.6f, 0.86f, 0.52f, 1.0f})},
-                  {side * (TRACK_HALF_WIDTH + 20.0f), -0.05f, FINISH_AREA_START_Z + 45.0f}, {40.0f, 1.0f, 90.0f});
+        MeshPiece(w, "FinishMeadow", &area, render::mesh::PLANE,
+                  {Paint("finish meadow", {0.6f, 0.86f, 0.52f, 1.0f})},
+                  {side * (TRACK_HALF_WIDTH + 20.0f), -0.05f, FINISH_AREA_START_Z + 45.0f},
+                  {40.0f, 1.0f, 90.0f});
     }
-    MeshPiece(w, "FinishBackdrop", &area, render::mesh::PLANE, {Paint("finish meadow", {0.6f, 0.86f, 0.52f, 1.0f})},
+    MeshPiece(w, "FinishBackdrop", &area, render::mesh::PLANE,
+              {Paint("finish meadow", {0.6f, 0.86f, 0.52f, 1.0f})},
               {0.0f, -0.05f, FINISH_FLOOR_END_Z + 15.0f}, {2.0f * TRACK_HALF_WIDTH, 1.0f, 30.0f});
 }
 
 void BuildTriggers(SceneParts& parts, GameObject& area) {
     World& w = parts.world;
-    GameObject& finish = Trigger(w, "Finish", game::tags::FINISH, {0.0f, 1.0f, FINISH_LINE_Z}, ACROSS_THE_TRACK, area);
+    GameObject& finish =
+        Trigger(w, "Finish", game::tags::FINISH, {0.0f, 1.0f, FINISH_LINE_Z}, ACROSS_THE_TRACK, area);
     finish.AddComponent<game::FinalBonus>();
     MeshPiece(w, "FinishStrip", &area, render::mesh::FINISH_LINE,
-              {Paint("finish white", colors::WHITE), Paint("finish ink", colors::INK)}, {0.0f, 0.01f, FINISH_LINE_Z});
+              {Paint("finish white", colors::WHITE), Paint("finish ink", colors::INK)},
+              {0.0f, 0.01f, FINISH_LINE_Z});
     GameObject& arch = MeshPiece(w, "FinishArch", &area, render::mesh::GATE,
                                  {Paint("finish post", colors::WHITE), Paint("finish bar", colors::ACCENT)},
                                  {0.0f, 0.0f, FINISH_LINE_Z + 0.4f}, {2.2f, 1.3f, 1.0f});
@@ -101,8 +111,8 @@ void BuildTriggers(SceneParts& parts, GameObject& area) {
               {0.0f, 0.01f, STOP_Z - 0.9f}, {2.0f * TRACK_HALF_WIDTH, 1.0f, 0.2f});
     Trigger(w, "FinalBonus2", game::tags::FINAL_BONUS2, {0.0f, 1.0f, FINAL_BONUS2_Z}, ACROSS_THE_TRACK, area)
         .AddComponent<game::FinalBonus>();
-    GameObject& bonus3 = Trigger(w, "FinalBonus3", game::tags::FINAL_BONUS3, ELEVATOR_SPOT + Vec3(0.0f, 1.0f, 0.0f),
-                                 Vec3(2.0f), area);
+    GameObject& bonus3 = Trigger(w, "FinalBonus3", game::tags::FINAL_BONUS3,
+                                 ELEVATOR_SPOT + Vec3(0.0f, 1.0f, 0.0f), Vec3(2.0f), area);
     bonus3.AddComponent<game::FinalBonus>();
     parts.finishLine = &finish;
     parts.finalBonus3 = &bonus3;
@@ -214,8 +224,8 @@ void BuildElevator(SceneParts& parts, GameObject& area) {
     World& w = parts.world;
     GameObject& elevator = w.CreateObject("Elevator", &area.GetTransform());
     elevator.GetTransform().SetPosition({0.0f, 0.0f, ELEVATOR_SPOT.z});
-    MeshPiece(w, "ElevatorBase", &elevator, render::mesh::CYLINDER, {Paint("elevator pit", {0.7f, 0.5f, 0.75f, 1.0f})},
-              {0.0f, -0.02f, 0.0f}, {2.6f, 0.04f, 2.6f});
+    MeshPiece(w, "ElevatorBase", &elevator, render::mesh::CYLINDER,
+              {Paint("elevator pit", {0.7f, 0.5f, 0.75f, 1.0f})}, {0.0f, -0.02f, 0.0f}, {2.6f, 0.04f, 2.6f});
     MeshPiece(w, "Tower", &elevator, render::mesh::CUBE, {Paint("tower", {0.98f, 0.93f, 0.98f, 1.0f})},
               {-0.3f, 0.0f, 2.8f}, {4.6f, 44.0f, 0.4f});
     BuildBoards(w, elevator);
@@ -229,9 +239,10 @@ void BuildElevator(SceneParts& parts, GameObject& area) {
 void BuildTrays(World& w, GameObject& area) {
     int i = 0;
     for (const Vec3& spot : TRAY_SPOTS) {
-        MeshPiece(w, "Tray" + std::to_string(++i), &area, render::mesh::TRAY,
-                  {Paint("tray", {0.85f, 0.88f, 0.95f, 1.0f}), Paint("tray handles", {0.6f, 0.45f, 0.3f, 1.0f})}, spot,
-                  {0.85f, 1.0f, 1.1f});
+        MeshPiece(
+            w, "Tray" + std::to_string(++i), &area, render::mesh::TRAY,
+            {Paint("tray", {0.85f, 0.88f, 0.95f, 1.0f}), Paint("tray handles", {0.6f, 0.45f, 0.3f, 1.0f})},
+            spot, {0.85f, 1.0f, 1.1f});
     }
 }
 

@@ -66,10 +66,19 @@ std::vector<ToppingLook> ToppingLooks(float top) {
     return {
         {render::mesh::TOPPING_CHERRY, {cherry, stem}, {-0.15f, top + 0.02f, 0.0f}, 0.7f},
         {{}, {}, Vec3(0.0f), 1.0f},
-        {render::mesh::TOPPING_CREAM, {Paint("cream", {1.0f, 0.98f, 0.94f, 1})}, {-0.15f, top + 0.02f, 0.0f}, 0.6f},
-        {render::mesh::TOPPING_CHOCOLATE, {Paint("chocolate", {0.42f, 0.22f, 0.12f, 1})}, {0.0f, top, 0.0f}, 1.0f},
+        {render::mesh::TOPPING_CREAM,
+         {Paint("cream", {1.0f, 0.98f, 0.94f, 1})},
+         {-0.15f, top + 0.02f, 0.0f},
+         0.6f},
+        {render::mesh::TOPPING_CHOCOLATE,
+         {Paint("chocolate", {0.42f, 0.22f, 0.12f, 1})},
+         {0.0f, top, 0.0f},
+         1.0f},
         {{}, {}, Vec3(0.0f), 1.0f},
-        {render::mesh::TOPPING_CREAM2, {Paint("pink cream", {1.0f, 0.7f, 0.82f, 1})}, {0.15f, top + 0.02f, 0.0f}, 0.6f},
+        {render::mesh::TOPPING_CREAM2,
+         {Paint("pink cream", {1.0f, 0.7f, 0.82f, 1})},
+         {0.15f, top + 0.02f, 0.0f},
+         0.6f},
         {render::mesh::TOPPING_CHERRY, {cherry, stem}, {0.15f, top + 0.02f, 0.0f}, 0.7f},
     };
 }
@@ -82,8 +91,8 @@ void AddToppingSlots(World& w, GameObject& cake, const std::vector<Topping>& top
         if (look.mesh.empty()) {
             slot = &w.CreateObject("topping" + std::to_string(k), &cake.GetTransform());
         } else {
-            slot = &MeshPiece(w, "topping" + std::to_string(k), &cake, look.mesh, look.materials, look.position,
-                              Vec3(look.scale));
+            slot = &MeshPiece(w, "topping" + std::to_string(k), &cake, look.mesh, look.materials,
+                              look.position, Vec3(look.scale));
         }
         bool on = false;
         for (Topping t : toppings)
@@ -139,7 +148,8 @@ int ToppingSlotOf(Topping topping) {
     return 1;
 }
 
-ObjectTemplate GameItemTemplate(ItemStage stage, const std::vector<Topping>& toppings, const ItemSpawns& spawns) {
+ObjectTemplate GameItemTemplate(ItemStage stage, const std::vector<Topping>& toppings,
+                                const ItemSpawns& spawns) {
     const std::string name = std::string("Item_") + ItemStageName(stage);
     return ObjectTemplate(name, [name, stage, toppings, spawns](World& w) -> GameObject& {
         GameObject& item = w.CreateObject(name);

@@ -67,16 +67,16 @@ Palette PaletteOf(const LevelFile& level) {
 
 // One strip of the floor along the run, cut into tiles on a fixed grid so that neighbouring strips
 // alternate their colours together.
-void FloorStrip(World& w, GameObject& floor, const Palette& palette, float x, float width, const std::vector<Span>& spans,
-                float gridStart) {
+void FloorStrip(World& w, GameObject& floor, const Palette& palette, float x, float width,
+                const std::vector<Span>& spans, float gridStart) {
     for (const Span& s : spans) {
         for (float z = s.from; z < s.to - 1e-3f;) {
             const int tile = static_cast<int>(std::floor((z - gridStart) / TILE_LENGTH + 1e-4f));
             const float tileEnd = gridStart + TILE_LENGTH * static_cast<float>(tile + 1);
             const float end = std::min(tileEnd, s.to);
             MeshPiece(w, "Tile", &floor, render::mesh::TRACK,
-                      {tile % 2 == 0 ? palette.top : palette.topAlt, palette.side}, {x, 0.0f, (z + end) * 0.5f},
-                      {width, 1.0f, end - z});
+                      {tile % 2 == 0 ? palette.top : palette.topAlt, palette.side},
+                      {x, 0.0f, (z + end) * 0.5f}, {width, 1.0f, end - z});
             z = end;
         }
     }
@@ -109,15 +109,15 @@ void BuildFloor(World& w, GameObject& root, const LevelFile& level, float startZ
 }
 
 void BuildEndLine(World& w, GameObject& root, game::Level& component, float z) {
-    GameObject& line = MeshPiece(w, "EndLine", &root, render::mesh::PLANE,
-                                 {Paint("end line", {1.0f, 1.0f, 1.0f, 1.0f})}, {0.0f, 0.01f, z},
-                                 {2.0f * TRACK_HALF_WIDTH, 1.0f, 0.35f});
+    GameObject& line =
+        MeshPiece(w, "EndLine", &root, render::mesh::PLANE, {Paint("end line", {1.0f, 1.0f, 1.0f, 1.0f})},
+                  {0.0f, 0.01f, z}, {2.0f * TRACK_HALF_WIDTH, 1.0f, 0.35f});
     component.endLineTransform = &line.GetTransform();
 }
 
 void BuildDecoration(World& w, GameObject& root, const DecorationPiece& d) {
-    GameObject& piece =
-        MeshPiece(w, "Decoration_" + d.mesh, &root, d.mesh, {Paint("decoration " + d.mesh, d.color)}, d.position, d.scale);
+    GameObject& piece = MeshPiece(w, "Decoration_" + d.mesh, &root, d.mesh,
+                                  {Paint("decoration " + d.mesh, d.color)}, d.position, d.scale);
     piece.GetTransform().SetLocalEulerAngles({0.0f, d.rotationY, 0.0f});
 }
 
@@ -133,8 +133,8 @@ platform::ObjectTemplate BuildLevelTemplate(const LevelFile& level, int index, c
         BuildFloor(w, root, level, startZ, palette);
         BuildEndLine(w, root, component, level.endLine);
         for (const ItemPiece& item : level.items) {
-            GameObject& object =
-                w.Instantiate(GameItemTemplate(item.stage, item.toppings, kit.spawns), &root.GetTransform(), false);
+            GameObject& object = w.Instantiate(GameItemTemplate(item.stage, item.toppings, kit.spawns),
+                                               &root.GetTransform(), false);
             object.GetTransform().SetLocalPosition(item.position);
         }
         for (const GatePiece& gate : level.gates)

@@ -75,7 +75,8 @@ void LevelMapRaster::Blend(int x, int y, Vec4 color, float coverage) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     const float a = std::clamp(color.a * coverage, 0.0f, 1.0f);
     if (a <= 0.0f) return;
-    unsigned char* p = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    unsigned char* p =
+        &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
     for (int c = 0; c < 3; ++c) {
         const float under = static_cast<float>(p[c]) / 255.0f;
         const float over = std::clamp(color[c], 0.0f, 1.0f);

@@ -50,8 +50,9 @@ std::vector<Box> PieceBoxes(const LevelFile& level) {
     for (const PitPiece& p : level.pits) {
         const float inner = TRACK_HALF_WIDTH - PIT_REACH;
         const bool left = p.side == Side::Left;
-        boxes.push_back({left ? -TRACK_HALF_WIDTH : inner, left ? -inner : TRACK_HALF_WIDTH, p.z - p.length / 2,
-                         p.z + p.length / 2, fmt::format("the {} pit at z {}", left ? "left" : "right", Num(p.z))});
+        boxes.push_back({left ? -TRACK_HALF_WIDTH : inner, left ? -inner : TRACK_HALF_WIDTH,
+                         p.z - p.length / 2, p.z + p.length / 2,
+                         fmt::format("the {} pit at z {}", left ? "left" : "right", Num(p.z))});
     }
     for (const SellPiece& s : level.sells)
         boxes.push_back({s.x - s.width / 2, s.x + s.width / 2, s.z - GATE_HALF_DEPTH, s.z + GATE_HALF_DEPTH,
@@ -74,8 +75,10 @@ bool FreeLane(const LevelFile& level, float z0, float z1) {
     for (const PitPiece& p : level.pits) {
         if (p.z + p.length / 2 <= z0 || p.z - p.length / 2 >= z1) continue;
         const float inner = TRACK_HALF_WIDTH - PIT_REACH;
-        if (p.side == Side::Left) blocked.emplace_back(-TRACK_HALF_WIDTH - 1.0f, -inner);
-        else blocked.emplace_back(inner, TRACK_HALF_WIDTH + 1.0f);
+        if (p.side == Side::Left)
+            blocked.emplace_back(-TRACK_HALF_WIDTH - 1.0f, -inner);
+        else
+            blocked.emplace_back(inner, TRACK_HALF_WIDTH + 1.0f);
     }
     std::sort(blocked.begin(), blocked.end());
     // Walk the centres the item can take, from the left bound to the right one.
@@ -106,8 +109,8 @@ std::vector<std::string> CheckLevelDesign(const LevelFile& level) {
         errors.push_back(fmt::format("{}: {}: {}", level.file, field, message));
     };
     if (level.items.size() > static_cast<size_t>(MAX_ITEMS_PER_LEVEL))
-        fail("pieces", fmt::format("expected at most {} items (the trays take no more), got {}", MAX_ITEMS_PER_LEVEL,
-                                   level.items.size()));
+        fail("pieces", fmt::format("expected at most {} items (the trays take no more), got {}",
+                                   MAX_ITEMS_PER_LEVEL, level.items.size()));
 
     const std::vector<Box> boxes = PieceBoxes(level);
     for (size_t i = 0; i < level.items.size(); ++i) {
@@ -116,11 +119,12 @@ std::vector<std::string> CheckLevelDesign(const LevelFile& level) {
         for (const Box& b : boxes)
             if (item.Overlaps(b))
                 fail(fmt::format("items[{}]", i),
-                     fmt::format("expected an item clear of the pieces, got one at ({}, {}) inside {}", Num(p.x),
-                                 Num(p.z), b.what));
+                     fmt::format("expected an item clear of the pieces, got one at ({}, {}) inside {}",
+                                 Num(p.x), Num(p.z), b.what));
         if (p.z - ITEM_HALF < startZ + 1.5f)
-            fail(fmt::format("items[{}]", i), fmt::format("expected an item ahead of the player's start ({}), got z {}",
-                                                          Num(startZ), Num(p.z)));
+            fail(fmt::format("items[{}]", i),
+                 fmt::format("expected an item ahead of the player's start ({}), got z {}", Num(startZ),
+                             Num(p.z)));
     }
     // A lane past each hazard, and one that a full stack, reaching far ahead of the player, can
     // keep from the hazards before it up to this one.
@@ -128,9 +132,10 @@ std::vector<std::string> CheckLevelDesign(const LevelFile& level) {
         if (!FreeLane(level, z0, z1)) {
             fail("pieces", fmt::format("expected a free lane past {}, got none", what));
         } else if (!FreeLane(level, z0 - FULL_STACK_REACH, z1)) {
-            fail("pieces", fmt::format("expected a lane a full stack can keep past {} (free over the {} before "
-                                       "it), got none",
-                                       what, Num(FULL_STACK_REACH)));
+            fail("pieces",
+                 fmt::format("expected a lane a full stack can keep past {} (free over the {} before "
+                             "it), got none",
+                             what, Num(FULL_STACK_REACH)));
         }
     };
     for (const ObstaclePiece& o : level.obstacles)
@@ -142,16 +147,20 @@ std::vector<std::string> CheckLevelDesign(const LevelFile& level) {
         for (size_t b = a + 1; b < level.gates.size(); ++b) {
             const GatePiece& g = level.gates[a];
             const GatePiece& h = level.gates[b];
-            if (std::abs(g.z - h.z) < 2 * GATE_HALF_DEPTH && std::abs(g.x - h.x) < (g.width + h.width) / 2 - 1e-3f)
-                fail("pieces", fmt::format("expected the gates at z {} side by side, got \"{}\" and \"{}\" overlapping",
-                                           Num(g.z), g.tag, h.tag));
+            if (std::abs(g.z - h.z) < 2 * GATE_HALF_DEPTH &&
+                std::abs(g.x - h.x) < (g.width + h.width) / 2 - 1e-3f)
+                fail("pieces",
+                     fmt::format("expected the gates at z {} side by side, got \"{}\" and \"{}\" overlapping",
+                                 Num(g.z), g.tag, h.tag));
         }
     }
     for (size_t i = 0; i < level.decorations.size(); ++i) {
         const std::string& mesh = level.decorations[i].mesh;
-        const bool known = std::find(render::mesh::ALL.begin(), render::mesh::ALL.end(), mesh) != render::mesh::ALL.end();
+        const bool known =
+            std::find(render::mesh::ALL.begin(), render::mesh::ALL.end(), mesh) != render::mesh::ALL.end();
         if (!known || mesh == render::mesh::FOG)
-            fail(fmt::format("decorations[{}].mesh", i), fmt::format("expected a mesh the renderer has, got \"{}\"", mesh));
+            fail(fmt::format("decorations[{}].mesh", i),
+                 fmt::format("expected a mesh the renderer has, got \"{}\"", mesh));
     }
     return errors;
 }
@@ -161,7 +170,8 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& folder) {
     std::vector<std::string> errors = std::move(set.errors);
     const std::vector<std::string> names = IndexedFiles(folder);
     for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty() || names[i].find_first_of("/\\") != std::string::npos || names[i][0] == '.') continue;
+        if (names[i].empty() || names[i].find_first_of("/\\") != std::string::npos || names[i][0] == '.')
+            continue;
         const float startZ = StartZOfLevel(static_cast<int>(i));
         LevelLoad one = LoadLevelFile(folder / names[i], startZ);
         if (!one.level) continue; // its faults are listed already

@@ -19,8 +19,8 @@ constexpr int MAX_ITEMS_PER_LEVEL = 20;
 std::vector<std::string> CheckLevels(const std::filesystem::path& folder);
 
 // The design rules on one loaded level: at most MAX_ITEMS_PER_LEVEL items, items clear of every
-// piece, a free lane past every obstacle (a moving one blocks all of its sweep) and pit, gates at one place not overlapping, and
-// decorations with meshes the renderer has.
+// piece, a free lane past every obstacle (a moving one blocks all of its sweep) and pit, gates at one place
+// not overlapping, and decorations with meshes the renderer has.
 std::vector<std::string> CheckLevelDesign(const LevelFile& level);
 
 // Draws the level seen from above into a PNG: the track from its start place to the end line with every

@@ -27,10 +27,14 @@ struct GateLook {
 
 // Bright enough to read through the fog; the sign text is white on all of them.
 constexpr GateLook GATE_LOOKS[] = {
-    {"Flour", "FLOUR", {0.55f, 0.66f, 0.98f, 1.0f}},    {"Dough", "DOUGH", {1.0f, 0.62f, 0.25f, 1.0f}},
-    {"Cake", "CAKE", {1.0f, 0.45f, 0.62f, 1.0f}},       {"Cake2", "SQUARE CAKE", {0.66f, 0.42f, 0.9f, 1.0f}},
-    {"KingCake", "KING CAKE", {0.95f, 0.7f, 0.1f, 1.0f}}, {"Cream", "CREAM", {0.3f, 0.78f, 0.95f, 1.0f}},
-    {"Cream2", "PINK CREAM", {1.0f, 0.5f, 0.75f, 1.0f}}, {"Cherry", "CHERRY", {0.9f, 0.15f, 0.25f, 1.0f}},
+    {"Flour", "FLOUR", {0.55f, 0.66f, 0.98f, 1.0f}},
+    {"Dough", "DOUGH", {1.0f, 0.62f, 0.25f, 1.0f}},
+    {"Cake", "CAKE", {1.0f, 0.45f, 0.62f, 1.0f}},
+    {"Cake2", "SQUARE CAKE", {0.66f, 0.42f, 0.9f, 1.0f}},
+    {"KingCake", "KING CAKE", {0.95f, 0.7f, 0.1f, 1.0f}},
+    {"Cream", "CREAM", {0.3f, 0.78f, 0.95f, 1.0f}},
+    {"Cream2", "PINK CREAM", {1.0f, 0.5f, 0.75f, 1.0f}},
+    {"Cherry", "CHERRY", {0.9f, 0.15f, 0.25f, 1.0f}},
     {"Chocolate", "CHOCOLATE", {0.55f, 0.32f, 0.2f, 1.0f}},
 };
 
@@ -67,8 +71,9 @@ Material Glow(std::string name, Vec4 color) {
     return m;
 }
 
-GameObject& MeshPiece(platform::World& world, const std::string& name, GameObject* parent, std::string_view mesh,
-                      std::vector<Material> materials, Vec3 localPosition, Vec3 localScale) {
+GameObject& MeshPiece(platform::World& world, const std::string& name, GameObject* parent,
+                      std::string_view mesh, std::vector<Material> materials, Vec3 localPosition,
+                      Vec3 localScale) {
     GameObject& object = world.CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
     object.GetTransform().SetLocalPosition(localPosition);
     object.GetTransform().SetLocalScale(localScale);
@@ -97,8 +102,8 @@ platform::RectTransform& Stretch(GameObject& object) {
     return *rect;
 }
 
-GameObject& UiRect(platform::World& world, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position,
-                   Vec2 size) {
+GameObject& UiRect(platform::World& world, const std::string& name, GameObject& parent, Vec2 anchor,
+                   Vec2 position, Vec2 size) {
     GameObject& object = world.CreateObject(name, &parent.GetTransform());
     Place(object, anchor, position, size);
     return object;
@@ -112,8 +117,8 @@ platform::Image& AddImage(GameObject& object, std::string_view sprite, Vec4 colo
     return image;
 }
 
-platform::Text& AddLabel(platform::World& world, GameObject& parent, const std::string& name, const std::string& text,
-                         Vec2 size, float fontSize, Vec4 color) {
+platform::Text& AddLabel(platform::World& world, GameObject& parent, const std::string& name,
+                         const std::string& text, Vec2 size, float fontSize, Vec4 color) {
     GameObject& object = UiRect(world, name, parent, Vec2(0.5f), Vec2(0.0f), size);
     platform::Text& label = object.AddComponent<platform::Text>();
     label.text = text;
@@ -122,8 +127,9 @@ platform::Text& AddLabel(platform::World& world, GameObject& parent, const std::
     return label;
 }
 
-GameObject& WorldSign(platform::World& world, const std::string& name, GameObject* parent, const std::string& text,
-                      Vec3 localPosition, Vec2 size, Vec4 pillColor, Vec4 textColor) {
+GameObject& WorldSign(platform::World& world, const std::string& name, GameObject* parent,
+                      const std::string& text, Vec3 localPosition, Vec2 size, Vec4 pillColor,
+                      Vec4 textColor) {
     GameObject& sign = world.CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
     sign.AddComponent<platform::RectTransform>().sizeDelta = size;
     sign.GetTransform().SetLocalPosition(localPosition);

@@ -107,9 +107,11 @@ void WireFinish(SceneParts& parts) {
 
 std::vector<std::string> BuildMainScene(platform::World& world, const std::vector<LevelFile>& levels) {
     if (levels.empty() || levels.size() > static_cast<size_t>(START_PLACES))
-        return {fmt::format("BuildMainScene: levels: expected 1 to {} levels, got {}", START_PLACES, levels.size())};
+        return {fmt::format("BuildMainScene: levels: expected 1 to {} levels, got {}", START_PLACES,
+                            levels.size())};
     if (!world.Objects().empty())
-        return {fmt::format("BuildMainScene: expected an empty world, got one with {} objects", world.Objects().size())};
+        return {fmt::format("BuildMainScene: expected an empty world, got one with {} objects",
+                            world.Objects().size())};
 
     // Nothing awakes before the whole scene is wired and checked.
     SceneParts parts(world);

@@ -34,17 +34,18 @@ GameObject& BuildBody(World& w, GameObject& player) {
     platform::MeshRenderer& look = body.AddComponent<platform::MeshRenderer>();
     look.mesh = std::string(render::mesh::CHARACTER);
     // The second material is the skin the shop sells.
-    look.materials = {Paint("runner", {0.27f, 0.56f, 0.98f, 1.0f}), Paint("shirt", {1.0f, 0.8f, 0.22f, 1.0f})};
+    look.materials = {Paint("runner", {0.27f, 0.56f, 0.98f, 1.0f}),
+                      Paint("shirt", {1.0f, 0.8f, 0.22f, 1.0f})};
     look.castsShadow = true;
     body.AddComponent<game::DemoPlayer>().meshRenderer = &look;
 
     MeshPiece(w, "Hand", &body, render::mesh::HAND,
-              {Paint("hand glove", colors::WHITE), Paint("hand cuff", {0.27f, 0.56f, 0.98f, 1.0f})}, Vec3(0.0f),
-              Vec3(0.22f));
+              {Paint("hand glove", colors::WHITE), Paint("hand cuff", {0.27f, 0.56f, 0.98f, 1.0f})},
+              Vec3(0.0f), Vec3(0.22f));
     GameObject& hat = MeshPiece(w, "ChefHat", &body, render::mesh::CYLINDER, {Paint("hat", colors::WHITE)},
                                 {0.0f, 1.82f, 0.0f}, {0.42f, 0.3f, 0.42f});
-    MeshPiece(w, "HatPuff", &hat, render::mesh::SPHERE, {Paint("hat puff", colors::WHITE)}, {0.0f, 1.1f, 0.0f},
-              {1.5f, 1.3f, 1.5f});
+    MeshPiece(w, "HatPuff", &hat, render::mesh::SPHERE, {Paint("hat puff", colors::WHITE)},
+              {0.0f, 1.1f, 0.0f}, {1.5f, 1.3f, 1.5f});
     return body;
 }
 

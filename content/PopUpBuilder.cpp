@@ -53,12 +53,16 @@ ObjectTemplate WorldTextPopUp(const std::string& name, const std::string& text, 
 ObjectTemplate FlourPuffTemplate() {
     return ObjectTemplate("zerna", [](World& w) -> GameObject& {
         GameObject& root = w.CreateObject("zerna");
-        const Vec3 puffs[] = {{0.0f, 0.0f, 0.0f}, {0.3f, 0.15f, 0.1f}, {-0.28f, 0.1f, -0.1f}, {0.1f, 0.32f, -0.2f},
+        const Vec3 puffs[] = {{0.0f, 0.0f, 0.0f},
+                              {0.3f, 0.15f, 0.1f},
+                              {-0.28f, 0.1f, -0.1f},
+                              {0.1f, 0.32f, -0.2f},
                               {-0.12f, 0.28f, 0.22f}};
         int i = 0;
         for (const Vec3& p : puffs) {
             MeshPiece(w, "Puff" + std::to_string(i), &root, render::mesh::SPHERE,
-                      {Glass("flour dust", {1.0f, 0.98f, 0.92f, 0.8f})}, p, Vec3(0.32f - 0.04f * static_cast<float>(i)));
+                      {Glass("flour dust", {1.0f, 0.98f, 0.92f, 0.8f})}, p,
+                      Vec3(0.32f - 0.04f * static_cast<float>(i)));
             ++i;
         }
         Spin(root, render::motion::PULSE, 2.0f);
@@ -80,8 +84,8 @@ ObjectTemplate BowlTemplate() {
 ObjectTemplate BurstTemplate() {
     return ObjectTemplate("fxDestroyObjStatic", [](World& w) -> GameObject& {
         GameObject& root = w.CreateObject("fxDestroyObjStatic");
-        const Vec3 bits[] = {{0.3f, 0.1f, 0.0f}, {-0.3f, 0.2f, 0.1f}, {0.0f, 0.4f, -0.2f}, {0.15f, 0.0f, 0.3f},
-                             {-0.2f, 0.05f, -0.3f}, {0.05f, 0.55f, 0.15f}};
+        const Vec3 bits[] = {{0.3f, 0.1f, 0.0f},  {-0.3f, 0.2f, 0.1f},   {0.0f, 0.4f, -0.2f},
+                             {0.15f, 0.0f, 0.3f}, {-0.2f, 0.05f, -0.3f}, {0.05f, 0.55f, 0.15f}};
         int i = 0;
         for (const Vec3& p : bits) {
             const Vec4 color = i % 2 == 0 ? colors::HAZARD : colors::DANGER;

@@ -9,7 +9,8 @@
 namespace content {
 
 // A text that pops up in the scene, facing the camera ("+2", "-2", "+6").
-platform::ObjectTemplate WorldTextPopUp(const std::string& name, const std::string& text, platform::Vec4 color);
+platform::ObjectTemplate WorldTextPopUp(const std::string& name, const std::string& text,
+                                        platform::Vec4 color);
 // A puff of flour over a "Flour" gate.
 platform::ObjectTemplate FlourPuffTemplate();
 // The mixing bowl that a cake gate throws off.

@@ -1,6 +1,7 @@
 #include "content/SceneCheck.h"
 
 #include "content/MainScene.h"
+#include "content/WiringChecker.h"
 #include "game/Tags.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/finish/FinalBonusBoard.h"
@@ -50,7 +51,6 @@
 namespace content {
 
 using platform::GameObject;
-using platform::Ref;
 
 namespace {
 
@@ -59,63 +59,7 @@ constexpr int ZONE_CHILDREN = 9;
 constexpr int MODEL_SLOTS = 6;
 constexpr int TOPPING_SLOTS = 7;
 
-std::string PathOf(const GameObject& object) {
-    std::string path = object.name;
-    for (const platform::Transform* t = object.GetTransform().Parent(); t != nullptr; t = t->Parent())
-        path = t->GetGameObject().name + "/" + path;
-    return path;
-}
-
-class Checker {
-public:
-    explicit Checker(std::string prefix = {}) : _prefix(std::move(prefix)) {}
-
-    void Problem(const GameObject& object, const std::string& what) {
-        _problems.push_back(_prefix + PathOf(object) + ": " + what);
-    }
-    void Problem(const std::string& what) { _problems.push_back(_prefix + what); }
-
-    template <class T>
-    T* Ref(const GameObject& at, const char* field, const platform::Ref<T>& ref) {
-        if (!ref.IsSet()) {
-            Problem(at, std::string(field) + " is not set");
-        } else if (!ref) {
-            Problem(at, std::string(field) + " refers to a destroyed object");
-        }
-        return ref.Get();
-    }
-    void Template(const GameObject& at, const char* field, const platform::ObjectTemplate& recipe) {
-        if (!recipe.IsSet()) Problem(at, std::string(field) + " is not set");
-    }
-    template <class T>
-    void Shared(const GameObject& at, const char* field, const std::shared_ptr<T>& asset) {
-        if (!asset) Problem(at, std::string(field) + " is not set");
-    }
-    template <class C>
-    C* Needs(const GameObject& at, const GameObject* object, const char* field, const char* component) {
-        if (object == nullptr) return nullptr;
-        C* found = object->GetComponent<C>();
-        if (found == nullptr) Problem(at, fmt::format("{} ('{}') has no {}", field, object->name, component));
-        return found;
-    }
-    void Trigger(const GameObject& at, const char* component) {
-        const platform::BoxCollider* box = at.GetComponent<platform::BoxCollider>();
-        if (box == nullptr || !box->isTrigger)
-            Problem(at, fmt::format("{} needs a trigger BoxCollider on its own object", component));
-    }
-    void Child(const GameObject& at, const GameObject* object, int index, const char* what) {
-        if (object != nullptr && object->Child(index) == nullptr)
-            Problem(at, fmt::format("{} ('{}') has no child {}", what, object->name, index));
-    }
-
-    std::vector<std::string>& Problems() { return _problems; }
-
-private:
-    std::string _prefix;
-    std::vector<std::string> _problems;
-};
-
-void CheckGameManager(Checker& c, const GameObject& o, const game::GameManager& gm) {
+void CheckGameManager(WiringChecker& c, const GameObject& o, const game::GameManager& gm) {
     c.Shared(o, "GameManager.movementData", gm.movementData);
     c.Ref(o, "GameManager.levelNumber2", gm.levelNumber2);
     const GameObject* player = c.Ref(o, "GameManager.player", gm.player);
@@ -136,13 +80,15 @@ void CheckGameManager(Checker& c, const GameObject& o, const game::GameManager& 
     c.Template(o, "GameManager.moneyOnFinish2Cafe40", gm.moneyOnFinish2Cafe40);
     c.Template(o, "GameManager.moneyOnFinish2Cafe80", gm.moneyOnFinish2Cafe80);
     c.Template(o, "GameManager.moneyOnFinish2Cafe120", gm.moneyOnFinish2Cafe120);
-    c.Needs<platform::MeshRenderer>(o, c.Ref(o, "GameManager.fog", gm.fog), "GameManager.fog", "MeshRenderer");
+    c.Needs<platform::MeshRenderer>(o, c.Ref(o, "GameManager.fog", gm.fog), "GameManager.fog",
+                                    "MeshRenderer");
     if (gm.fogMaterial.size() < static_cast<size_t>(LEVELS_WITH_A_START_PLACE))
-        c.Problem(o, fmt::format("GameManager.fogMaterial holds {} materials, expected {} (one per start place)",
-                                 gm.fogMaterial.size(), LEVELS_WITH_A_START_PLACE));
+        c.Problem(o,
+                  fmt::format("GameManager.fogMaterial holds {} materials, expected {} (one per start place)",
+                              gm.fogMaterial.size(), LEVELS_WITH_A_START_PLACE));
 }
 
-void CheckStacker(Checker& c, const GameObject& o, game::Stacker& s) {
+void CheckStacker(WiringChecker& c, const GameObject& o, game::Stacker& s) {
     c.Ref(o, "Stacker.levelManager", s.levelManager);
     c.Shared(o, "Stacker.movementData", s.movementData);
     const platform::Transform* holder = c.Ref(o, "Stacker.StackHolder", s.StackHolder());
@@ -165,22 +111,25 @@ void CheckStacker(Checker& c, const GameObject& o, game::Stacker& s) {
     if (o.GetComponent<platform::BoxCollider>() == nullptr) c.Problem(o, "the player has no trigger volume");
 }
 
-void CheckNextLevelButton(Checker& c, const GameObject& o, const game::NextLevelButton& n) {
-    c.Needs<game::GameManager>(o, c.Ref(o, "NextLevelButton.gameManager", n.gameManager), "NextLevelButton.gameManager",
-                               "GameManager");
+void CheckNextLevelButton(WiringChecker& c, const GameObject& o, const game::NextLevelButton& n) {
+    c.Needs<game::GameManager>(o, c.Ref(o, "NextLevelButton.gameManager", n.gameManager),
+                               "NextLevelButton.gameManager", "GameManager");
     c.Ref(o, "NextLevelButton.winScreen", n.winScreen);
     c.Needs<platform::BoxCollider>(o, c.Ref(o, "NextLevelButton.finishBoxCol", n.finishBoxCol),
                                    "NextLevelButton.finishBoxCol", "BoxCollider");
     c.Needs<platform::BoxCollider>(o, c.Ref(o, "NextLevelButton.finalBonus3Col", n.finalBonus3Col),
                                    "NextLevelButton.finalBonus3Col", "BoxCollider");
     c.Ref(o, "NextLevelButton.money", n.money);
-    c.Needs<game::Stacker>(o, c.Ref(o, "NextLevelButton.player", n.player), "NextLevelButton.player", "Stacker");
-    c.Needs<platform::Button>(o, c.Ref(o, "NextLevelButton.getBtn", n.getBtn), "NextLevelButton.getBtn", "Button");
+    c.Needs<game::Stacker>(o, c.Ref(o, "NextLevelButton.player", n.player), "NextLevelButton.player",
+                           "Stacker");
+    c.Needs<platform::Button>(o, c.Ref(o, "NextLevelButton.getBtn", n.getBtn), "NextLevelButton.getBtn",
+                              "Button");
 }
 
-void CheckZone(Checker& c, const GameObject& o, const char* field, const GameObject* zone) {
+void CheckZone(WiringChecker& c, const GameObject& o, const char* field, const GameObject* zone) {
     if (zone == nullptr) return;
-    if (zone->GetComponent<platform::Animator>() == nullptr) c.Problem(o, fmt::format("{} has no Animator", field));
+    if (zone->GetComponent<platform::Animator>() == nullptr)
+        c.Problem(o, fmt::format("{} has no Animator", field));
     for (int i = 0; i < ZONE_CHILDREN; ++i)
         c.Child(o, zone, i, field);
     if (zone->Child(ZONE_CHILDREN - 1) == nullptr) return;
@@ -189,16 +138,18 @@ void CheckZone(Checker& c, const GameObject& o, const char* field, const GameObj
     c.Needs<platform::Animator>(o, zone->Child(5), field, "Animator on its child 5");
 }
 
-void CheckItem(Checker& c, const GameObject& o, const game::StackableCube& cube) {
+void CheckItem(WiringChecker& c, const GameObject& o, const game::StackableCube& cube) {
     c.Template(o, "StackableCube.numPrefab", cube.numPrefab);
     c.Template(o, "StackableCube.numPrefabMinus", cube.numPrefabMinus);
     c.Template(o, "StackableCube.fxDestroyObjStatic", cube.fxDestroyObjStatic);
     c.Template(o, "StackableCube.zerna", cube.zerna);
     c.Template(o, "StackableCube.miska", cube.miska);
     c.Template(o, "StackableCube.addMoney6", cube.addMoney6);
-    if (o.GetComponent<platform::BoxCollider>() == nullptr) c.Problem(o, "the item has no BoxCollider of its own");
+    if (o.GetComponent<platform::BoxCollider>() == nullptr)
+        c.Problem(o, "the item has no BoxCollider of its own");
     if (o.GetTransform().ChildCount() < MODEL_SLOTS) {
-        c.Problem(o, fmt::format("the item has {} model slots, expected {}", o.GetTransform().ChildCount(), MODEL_SLOTS));
+        c.Problem(o, fmt::format("the item has {} model slots, expected {}", o.GetTransform().ChildCount(),
+                                 MODEL_SLOTS));
         return;
     }
     int active = 0;
@@ -207,24 +158,28 @@ void CheckItem(Checker& c, const GameObject& o, const game::StackableCube& cube)
     if (active != 1) c.Problem(o, fmt::format("the item shows {} model slots at once, expected 1", active));
     for (int cake : {3, 5})
         if (o.Child(cake)->GetTransform().ChildCount() < TOPPING_SLOTS)
-            c.Problem(o, fmt::format("the item's cake form {} has fewer than {} topping slots", cake, TOPPING_SLOTS));
+            c.Problem(o, fmt::format("the item's cake form {} has fewer than {} topping slots", cake,
+                                     TOPPING_SLOTS));
 }
 
 template <class Gate>
-void CheckUpgradeGate(Checker& c, const GameObject& o, const Gate& gate, const char* name) {
+void CheckUpgradeGate(WiringChecker& c, const GameObject& o, const Gate& gate, const char* name) {
     c.Shared(o, (std::string(name) + ".movementData").c_str(), gate.movementData);
-    if (o.GetComponent<platform::Animator>() == nullptr) c.Problem(o, std::string(name) + " needs an Animator on its object");
+    if (o.GetComponent<platform::Animator>() == nullptr)
+        c.Problem(o, std::string(name) + " needs an Animator on its object");
     c.Trigger(o, name);
 }
 
 // The checks of the components that levels and the scene both carry.
-void CheckPieces(Checker& c, const GameObject& o) {
+void CheckPieces(WiringChecker& c, const GameObject& o) {
     if (const auto* cube = o.GetComponent<game::StackableCube>()) CheckItem(c, o, *cube);
-    if (const auto* gate = o.GetComponent<game::UpgradeCream>()) CheckUpgradeGate(c, o, *gate, "UpgradeCream");
-    if (const auto* gate = o.GetComponent<game::UpgradeCherry>()) CheckUpgradeGate(c, o, *gate, "UpgradeCherry");
+    if (const auto* gate = o.GetComponent<game::UpgradeCream>())
+        CheckUpgradeGate(c, o, *gate, "UpgradeCream");
+    if (const auto* gate = o.GetComponent<game::UpgradeCherry>())
+        CheckUpgradeGate(c, o, *gate, "UpgradeCherry");
     if (const auto* hand = o.GetComponent<game::HandFree>()) {
-        c.Needs<platform::Animator>(o, c.Ref(o, "HandFree.parentHand", hand->parentHand), "HandFree.parentHand",
-                                    "Animator");
+        c.Needs<platform::Animator>(o, c.Ref(o, "HandFree.parentHand", hand->parentHand),
+                                    "HandFree.parentHand", "Animator");
         c.Trigger(o, "HandFree");
     }
     if (o.GetComponent<game::Obstacle>() != nullptr) c.Trigger(o, "Obstacle");
@@ -232,9 +187,11 @@ void CheckPieces(Checker& c, const GameObject& o) {
     if (o.GetComponent<game::PitRight>() != nullptr) c.Trigger(o, "PitRight");
     if (o.GetComponent<game::Abyss>() != nullptr) c.Trigger(o, "Abyss");
     if (o.GetComponent<game::Sell2>() != nullptr) c.Trigger(o, "Sell2");
-    if (o.CompareTag(game::tags::DOUGH) && (o.Child(0) == nullptr || o.Child(0)->GetComponent<platform::Animator>() == nullptr))
+    if (o.CompareTag(game::tags::DOUGH) &&
+        (o.Child(0) == nullptr || o.Child(0)->GetComponent<platform::Animator>() == nullptr))
         c.Problem(o, "a \"Dough\" gate needs an Animator on its first child");
-    if (const auto* level = o.GetComponent<game::Level>()) c.Ref(o, "Level.endLineTransform", level->endLineTransform);
+    if (const auto* level = o.GetComponent<game::Level>())
+        c.Ref(o, "Level.endLineTransform", level->endLineTransform);
     if (const auto* mover = o.GetComponent<game::PlayerMovementController>())
         c.Shared(o, "PlayerMovementController.movementData", mover->movementData);
     if (const auto* swerve = o.GetComponent<game::PlayerSwerveController>())
@@ -258,7 +215,7 @@ void CheckPieces(Checker& c, const GameObject& o) {
     }
 }
 
-void CheckSceneComponents(Checker& c, const GameObject& o) {
+void CheckSceneComponents(WiringChecker& c, const GameObject& o) {
     if (const auto* gm = o.GetComponent<game::GameManager>()) CheckGameManager(c, o, *gm);
     if (const auto* ui = o.GetComponent<game::UiManager>()) {
         c.Ref(o, "UiManager.panels", ui->panels);
@@ -272,7 +229,8 @@ void CheckSceneComponents(Checker& c, const GameObject& o) {
         c.Ref(o, "LevelManager.levelNumber2", levels->levelNumber2);
         if (levels->levels.empty()) c.Problem(o, "LevelManager.levels holds no level template");
         for (size_t i = 0; i < levels->levels.size(); ++i)
-            if (!levels->levels[i].IsSet()) c.Problem(o, fmt::format("LevelManager.levels[{}] is not set", i));
+            if (!levels->levels[i].IsSet())
+                c.Problem(o, fmt::format("LevelManager.levels[{}] is not set", i));
     }
     if (auto* stacker = o.GetComponent<game::Stacker>()) CheckStacker(c, o, *stacker);
     if (const auto* ui = o.GetComponent<game::FinishRandomUI>()) {
@@ -313,7 +271,7 @@ void CheckSceneComponents(Checker& c, const GameObject& o) {
         c.Ref(o, "PositionConstraint.source", follow->source);
 }
 
-void CheckObjects(Checker& c, platform::World& world, bool scene) {
+void CheckObjects(WiringChecker& c, platform::World& world, bool scene) {
     for (const auto& object : world.Objects()) {
         if (object == nullptr || object->IsMarkedForDestroy()) continue;
         CheckPieces(c, *object);
@@ -322,7 +280,7 @@ void CheckObjects(Checker& c, platform::World& world, bool scene) {
 }
 
 // The scene's one of each manager, the main camera, and the named controls with their bindings.
-void CheckSceneWhole(Checker& c, platform::World& world) {
+void CheckSceneWhole(WiringChecker& c, platform::World& world) {
     std::map<std::string, int> counts;
     auto count = [&counts](const char* type, bool present) {
         if (present) ++counts[type];
@@ -339,7 +297,8 @@ void CheckSceneWhole(Checker& c, platform::World& world) {
     }
     for (const char* type : {"GameManager", "UiManager", "LevelManager", "Stacker", "IdleArcadeManager",
                              "CoinsManager", "ShopManager"}) {
-        if (counts[type] != 1) c.Problem(fmt::format("the scene holds {} {}, expected exactly one", counts[type], type));
+        if (counts[type] != 1)
+            c.Problem(fmt::format("the scene holds {} {}, expected exactly one", counts[type], type));
     }
     platform::Camera* camera = platform::Camera::Main(world);
     if (camera == nullptr) {
@@ -347,10 +306,11 @@ void CheckSceneWhole(Checker& c, platform::World& world) {
     } else if (camera->GetComponent<platform::PositionConstraint>() == nullptr) {
         c.Problem(camera->GetGameObject(), "the main camera has no PositionConstraint");
     }
-    for (const char* name : {controls::START, controls::SELL, controls::CLAIM, controls::ZONE1, controls::ZONE2,
-                             controls::SHOP_OPEN, controls::SHOP_CLOSE}) {
+    for (const char* name : {controls::START, controls::SELL, controls::CLAIM, controls::ZONE1,
+                             controls::ZONE2, controls::SHOP_OPEN, controls::SHOP_CLOSE}) {
         const GameObject* control = world.Find(name);
-        const platform::Button* button = control != nullptr ? control->GetComponent<platform::Button>() : nullptr;
+        const platform::Button* button =
+            control != nullptr ? control->GetComponent<platform::Button>() : nullptr;
         if (button == nullptr) {
             c.Problem(fmt::format("the control '{}' is missing or has no Button", name));
         } else if (button->ClickListenerCount() == 0) {
@@ -367,7 +327,7 @@ void Append(std::vector<std::string>& to, std::vector<std::string> more) {
 } // namespace
 
 std::vector<std::string> CheckTemplate(const platform::ObjectTemplate& recipe, const std::string& what) {
-    Checker c(what + ": ");
+    WiringChecker c(what + ": ");
     if (!recipe.IsSet()) {
         c.Problem("the template is not set");
         return std::move(c.Problems());
@@ -379,7 +339,7 @@ std::vector<std::string> CheckTemplate(const platform::ObjectTemplate& recipe, c
 }
 
 std::vector<std::string> CheckSceneWiring(platform::World& world) {
-    Checker c;
+    WiringChecker c;
     CheckObjects(c, world, true);
     CheckSceneWhole(c, world);
     std::vector<std::string> problems = std::move(c.Problems());
@@ -388,10 +348,12 @@ std::vector<std::string> CheckSceneWiring(platform::World& world) {
         if (const auto* levels = object->GetComponent<game::LevelManager>()) {
             for (size_t i = 0; i < levels->levels.size(); ++i)
                 if (levels->levels[i].IsSet())
-                    Append(problems, CheckTemplate(levels->levels[i], fmt::format("LevelManager.levels[{}]", i)));
+                    Append(problems,
+                           CheckTemplate(levels->levels[i], fmt::format("LevelManager.levels[{}]", i)));
         }
         if (const auto* view = object->GetComponent<game::ShopView>())
-            if (view->productPrefub.IsSet()) Append(problems, CheckTemplate(view->productPrefub, "ShopView.productPrefub"));
+            if (view->productPrefub.IsSet())
+                Append(problems, CheckTemplate(view->productPrefub, "ShopView.productPrefub"));
     }
     return problems;
 }

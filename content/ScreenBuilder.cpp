@@ -46,8 +46,8 @@ GameObject& Screen(World& w, const std::string& name, GameObject& panels, bool s
 }
 
 // A pill-shaped control with its label.
-GameObject& BigButton(World& w, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                      const std::string& text, Vec4 color) {
+GameObject& BigButton(World& w, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position,
+                      Vec2 size, const std::string& text, Vec4 color) {
     GameObject& button = UiRect(w, name, parent, anchor, position, size);
     AddImage(button, render::sprite::PILL, color, true);
     button.AddComponent<platform::Button>();
@@ -110,8 +110,10 @@ void BuildStartScreen(SceneParts& parts) {
     parts.levelLabel = &AddLabel(w, level, "LevelNumberText", "LEVEL0", {520.0f, 110.0f}, 64.0f);
 
     WalletCounter(w, "StartWallet", start);
-    BigButton(w, controls::START, start, BOTTOM, {0.0f, 440.0f}, {660.0f, 180.0f}, "TAP TO PLAY", colors::ACCENT);
-    BigButton(w, controls::SHOP_OPEN, start, BOTTOM, {0.0f, 230.0f}, {380.0f, 120.0f}, "SKINS", colors::SKY_BLUE);
+    BigButton(w, controls::START, start, BOTTOM, {0.0f, 440.0f}, {660.0f, 180.0f}, "TAP TO PLAY",
+              colors::ACCENT);
+    BigButton(w, controls::SHOP_OPEN, start, BOTTOM, {0.0f, 230.0f}, {380.0f, 120.0f}, "SKINS",
+              colors::SKY_BLUE);
     GameObject& hint = UiRect(w, "SteerHint", start, BOTTOM, {0.0f, 620.0f}, {900.0f, 70.0f});
     platform::Text& steer = hint.AddComponent<platform::Text>();
     steer.text = "drag to steer";
@@ -163,7 +165,8 @@ void BuildScreens(SceneParts& parts) {
     ui.loseScreen = parts.loseScreen;
     parts.levels->levelNumber = parts.levelLabel;
     parts.levels->levelNumber2 = parts.levelLabel2;
-    parts.gameManager->levelNumber2 = &parts.levelLabel2->GetGameObject().GetTransform().Parent()->GetGameObject();
+    parts.gameManager->levelNumber2 =
+        &parts.levelLabel2->GetGameObject().GetTransform().Parent()->GetGameObject();
     parts.gameManager->parentPanels = &popUps.GetTransform();
 }
 
@@ -182,7 +185,9 @@ void BuildCoins(SceneParts& parts) {
 }
 
 void WireControls(SceneParts& parts) {
-    auto buttonOf = [](GameObject& object) -> platform::Button& { return *object.GetComponent<platform::Button>(); };
+    auto buttonOf = [](GameObject& object) -> platform::Button& {
+        return *object.GetComponent<platform::Button>();
+    };
 
     const Ref<game::GameManager> gm(parts.gameManager);
     buttonOf(*parts.world.Find(controls::START)).AddClickListener([gm] {

@@ -18,7 +18,8 @@ inline constexpr float WALLET_Y = 830.0f;
 void BuildScreens(SceneParts& parts);
 // The wallet as a pill at the top right: a coin (child 0) and the amount, kept up to date by a
 // MoneyView. Every screen that shows the wallet shows it at this one place.
-platform::GameObject& WalletCounter(platform::World& world, const std::string& name, platform::GameObject& parent);
+platform::GameObject& WalletCounter(platform::World& world, const std::string& name,
+                                    platform::GameObject& parent);
 void BuildWinScreen(SceneParts& parts);
 // The coin manager, pooling its coins under the wallet counter.
 void BuildCoins(SceneParts& parts);

@@ -38,9 +38,9 @@ struct Skin {
 
 constexpr Skin SKINS[] = {
     {"Sunny", 0, {1.0f, 0.8f, 0.22f, 1.0f}},     {"Mint", 100, {0.45f, 0.9f, 0.72f, 1.0f}},
-    {"Berry", 150, {0.86f, 0.25f, 0.55f, 1.0f}},  {"Ocean", 250, {0.2f, 0.55f, 0.95f, 1.0f}},
-    {"Lemon", 400, {0.98f, 0.95f, 0.4f, 1.0f}},   {"Grape", 600, {0.56f, 0.36f, 0.86f, 1.0f}},
-    {"Coral", 800, {1.0f, 0.5f, 0.42f, 1.0f}},    {"Cocoa", 1200, {0.52f, 0.33f, 0.22f, 1.0f}},
+    {"Berry", 150, {0.86f, 0.25f, 0.55f, 1.0f}}, {"Ocean", 250, {0.2f, 0.55f, 0.95f, 1.0f}},
+    {"Lemon", 400, {0.98f, 0.95f, 0.4f, 1.0f}},  {"Grape", 600, {0.56f, 0.36f, 0.86f, 1.0f}},
+    {"Coral", 800, {1.0f, 0.5f, 0.42f, 1.0f}},   {"Cocoa", 1200, {0.52f, 0.33f, 0.22f, 1.0f}},
     {"Royal", 2500, {1.0f, 0.84f, 0.3f, 1.0f}},
 };
 
@@ -122,7 +122,8 @@ void BuildShopScreen(SceneParts& parts) {
     view.parent = &content.GetTransform();
     view.productPrefub = TileTemplate();
 
-    GameObject& close = UiRect(w, controls::SHOP_CLOSE, screen, {0.5f, 0.0f}, {0.0f, 200.0f}, {380.0f, 120.0f});
+    GameObject& close =
+        UiRect(w, controls::SHOP_CLOSE, screen, {0.5f, 0.0f}, {0.0f, 200.0f}, {380.0f, 120.0f});
     AddImage(close, render::sprite::PILL, colors::ACCENT, true);
     close.AddComponent<platform::Button>();
     AddLabel(w, close, "ShopCloseLabel", "BACK", {380.0f, 120.0f}, 54.0f);

@@ -16,7 +16,9 @@ float SweepMover::XAt(double time) const {
     return centerX + sweep * static_cast<float>(std::sin(2.0 * static_cast<double>(platform::math::PI) * t));
 }
 
-void SweepMover::OnStart() { Update(); }
+void SweepMover::OnStart() {
+    Update();
+}
 
 void SweepMover::Update() {
     platform::Transform& t = GetTransform();

@@ -62,7 +62,8 @@ float SignWidth(float width) {
 }
 
 // The arch, the tinted glass in it and the sign above.
-void DressGate(World& w, GameObject& gate, float width, Vec4 color, const std::string& title, float signHeight) {
+void DressGate(World& w, GameObject& gate, float width, Vec4 color, const std::string& title,
+               float signHeight) {
     GameObject& arch = MeshPiece(w, "Arch", &gate, render::mesh::GATE,
                                  {Paint("gate post", colors::WHITE), Paint("gate bar", color)}, Vec3(0.0f),
                                  {width / ARCH_WIDTH, 1.0f, 1.0f});
@@ -71,7 +72,8 @@ void DressGate(World& w, GameObject& gate, float width, Vec4 color, const std::s
     tint.a = 0.32f;
     MeshPiece(w, "Glass", &gate, render::mesh::QUAD, {Glass("gate glass", tint)}, {0.0f, 0.0f, 0.0f},
               {std::max(width - 0.3f, 0.3f), GATE_HEIGHT - 0.55f, 1.0f});
-    WorldSign(w, "Sign", &gate, title, {0.0f, signHeight, 0.0f}, {SignWidth(width), 100.0f}, color, colors::WHITE);
+    WorldSign(w, "Sign", &gate, title, {0.0f, signHeight, 0.0f}, {SignWidth(width), 100.0f}, color,
+              colors::WHITE);
 }
 
 // The dough gate's mixer: its first child, with the animator the gate's stages play on.
@@ -98,15 +100,17 @@ void MakeMachine(World& w, GameObject& gate, const GatePiece& piece, const Level
     platform::Animator& animator = gate.AddComponent<platform::Animator>();
     animator.motion = std::string(render::motion::PULSE);
     animator.speed = game::UpgradeCream::ANIMATOR_SPEED_AFTER;
-    GameObject& housing = MeshPiece(w, "Machine", &gate, render::mesh::COUNTER,
-                                    {Paint("machine", {0.92f, 0.92f, 0.98f, 1.0f}), Paint("machine top", GateColor(piece.tag))},
-                                    {0.0f, GATE_HEIGHT - 0.1f, 0.0f}, {std::min(piece.width, 3.0f) * 0.5f, 0.6f, 0.6f});
+    GameObject& housing =
+        MeshPiece(w, "Machine", &gate, render::mesh::COUNTER,
+                  {Paint("machine", {0.92f, 0.92f, 0.98f, 1.0f}), Paint("machine top", GateColor(piece.tag))},
+                  {0.0f, GATE_HEIGHT - 0.1f, 0.0f}, {std::min(piece.width, 3.0f) * 0.5f, 0.6f, 0.6f});
     housing.GetComponent<platform::MeshRenderer>()->castsShadow = true;
     const bool cherry = piece.machine == "cherry";
-    MeshPiece(w, "Nozzle", &gate, cherry ? render::mesh::TOPPING_CHERRY : render::mesh::TOPPING_CREAM,
-              {Paint(cherry ? "cherry" : "cream", cherry ? Vec4{0.92f, 0.1f, 0.2f, 1} : Vec4{1, 0.98f, 0.94f, 1}),
-               Paint("stem", {0.35f, 0.62f, 0.22f, 1})},
-              {0.0f, GATE_HEIGHT + 0.5f, 0.0f}, Vec3(2.2f));
+    MeshPiece(
+        w, "Nozzle", &gate, cherry ? render::mesh::TOPPING_CHERRY : render::mesh::TOPPING_CREAM,
+        {Paint(cherry ? "cherry" : "cream", cherry ? Vec4{0.92f, 0.1f, 0.2f, 1} : Vec4{1, 0.98f, 0.94f, 1}),
+         Paint("stem", {0.35f, 0.62f, 0.22f, 1})},
+        {0.0f, GATE_HEIGHT + 0.5f, 0.0f}, Vec3(2.2f));
     if (piece.side == Side::Right) gate.AddComponent<game::RightUpgrade>();
     if (piece.side == Side::Left) gate.AddComponent<game::LeftUpgrade>();
 }
@@ -131,8 +135,8 @@ GameObject& BuildGate(World& w, GameObject& level, const GatePiece& piece, const
 
 GameObject& BuildObstacle(World& w, GameObject& level, const ObstaclePiece& piece) {
     const std::string tag = piece.dynamic ? game::tags::DYNAMIC_OBSTACLE : game::tags::STATIC_OBSTACLE;
-    GameObject& obstacle = PieceRoot(w, level, piece.dynamic ? "MovingObstacle" : "Obstacle", tag,
-                                     {piece.x, 0.0f, piece.z});
+    GameObject& obstacle =
+        PieceRoot(w, level, piece.dynamic ? "MovingObstacle" : "Obstacle", tag, {piece.x, 0.0f, piece.z});
     Volume(obstacle, {piece.width, 1.2f, 0.8f}, {0.0f, 0.6f, 0.0f});
     obstacle.AddComponent<game::Obstacle>();
     if (piece.dynamic) {
@@ -148,8 +152,8 @@ GameObject& BuildObstacle(World& w, GameObject& level, const ObstaclePiece& piec
         look.GetComponent<platform::MeshRenderer>()->castsShadow = true;
     } else {
         GameObject& look = MeshPiece(w, "Block", &obstacle, render::mesh::OBSTACLE_STATIC,
-                                     {Paint("hazard", colors::HAZARD), Paint("stripes", colors::INK)}, Vec3(0.0f),
-                                     {piece.width, 0.9f, 0.7f});
+                                     {Paint("hazard", colors::HAZARD), Paint("stripes", colors::INK)},
+                                     Vec3(0.0f), {piece.width, 0.9f, 0.7f});
         look.GetComponent<platform::MeshRenderer>()->castsShadow = true;
     }
     return obstacle;
@@ -170,9 +174,10 @@ GameObject& BuildPit(World& w, GameObject& level, const PitPiece& piece) {
     } else {
         pit.AddComponent<game::PitRight>();
     }
-    GameObject& hole = MeshPiece(w, "Hole", &pit, render::mesh::PIT,
-                                 {Paint("pit walls", {0.38f, 0.26f, 0.34f, 1.0f}), Paint("pit floor", colors::INK)},
-                                 Vec3(0.0f), Vec3(PIT_WIDTH, 1.0f, piece.length) / PIT_SCALE);
+    GameObject& hole =
+        MeshPiece(w, "Hole", &pit, render::mesh::PIT,
+                  {Paint("pit walls", {0.38f, 0.26f, 0.34f, 1.0f}), Paint("pit floor", colors::INK)},
+                  Vec3(0.0f), Vec3(PIT_WIDTH, 1.0f, piece.length) / PIT_SCALE);
     if (!left) hole.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     return pit;
 }
@@ -181,7 +186,8 @@ GameObject& BuildAbyss(World& w, GameObject& level, const AbyssPiece& piece) {
     GameObject* first = nullptr;
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (TRACK_HALF_WIDTH + 0.2f + ABYSS_REACH * 0.5f);
-        GameObject& abyss = PieceRoot(w, level, side < 0 ? "AbyssLeft" : "AbyssRight", "", {x, 0.0f, piece.z});
+        GameObject& abyss =
+            PieceRoot(w, level, side < 0 ? "AbyssLeft" : "AbyssRight", "", {x, 0.0f, piece.z});
         Volume(abyss, {ABYSS_REACH, 8.0f, piece.length}, {0.0f, -2.0f, 0.0f});
         abyss.AddComponent<game::Abyss>();
         MeshPiece(w, "Chasm", &abyss, render::mesh::ABYSS, {Paint("chasm", {0.1f, 0.07f, 0.16f, 1.0f})},

@@ -24,8 +24,10 @@ platform::GameObject& BuildObstacle(platform::World& world, platform::GameObject
                                     const ObstaclePiece& piece);
 platform::GameObject& BuildPit(platform::World& world, platform::GameObject& level, const PitPiece& piece);
 // Both sides of the track; returns the left one.
-platform::GameObject& BuildAbyss(platform::World& world, platform::GameObject& level, const AbyssPiece& piece);
-platform::GameObject& BuildSellGate(platform::World& world, platform::GameObject& level, const SellPiece& piece);
+platform::GameObject& BuildAbyss(platform::World& world, platform::GameObject& level,
+                                 const AbyssPiece& piece);
+platform::GameObject& BuildSellGate(platform::World& world, platform::GameObject& level,
+                                    const SellPiece& piece);
 // Returns the hand's root (the animator the grab plays on); its child carries the HandFree volume.
 platform::GameObject& BuildHand(platform::World& world, platform::GameObject& level, const HandPiece& piece);
 

@@ -38,7 +38,7 @@ struct Attempt {
     Verdict verdict = Verdict::Unusable;
     std::string reason;
     SqliteStore::Database db;
-    std::map<std::string, Store::Value> values;
+    Store::Values values;
     std::vector<std::string> warnings;
 };
 
@@ -305,7 +305,7 @@ SqliteStoreOpening OpenSqliteStore(const fs::path& file) {
     return out;
 }
 
-SqliteStore::SqliteStore(fs::path file, Database db, std::map<std::string, Value> values)
+SqliteStore::SqliteStore(fs::path file, Database db, Values values)
     : _file(std::move(file)), _db(std::move(db)) {
     Load(std::move(values));
 }

@@ -64,7 +64,7 @@ protected:
 
 private:
     friend SqliteStoreOpening OpenSqliteStore(const std::filesystem::path& file);
-    SqliteStore(std::filesystem::path file, Database db, std::map<std::string, Value> values);
+    SqliteStore(std::filesystem::path file, Database db, Values values);
     // Prepares the flush statements; false (with LastError set) when the schema does not allow them.
     bool Prepare();
     bool Step(sqlite3_stmt* statement);

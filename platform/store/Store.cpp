@@ -2,46 +2,66 @@
 
 namespace platform {
 
-bool Store::HasKey(const std::string& key) const {
-    return _values.count(key) != 0;
+bool Store::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
 }
 
-int32_t Store::GetInt(const std::string& key, int32_t defaultValue) const {
+int32_t Store::GetInt(std::string_view key, int32_t defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
     if (const auto* v = std::get_if<int32_t>(&it->second)) return *v;
     return defaultValue;
 }
 
-std::string Store::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string Store::GetString(std::string_view key, const std::string& defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
     if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
     return defaultValue;
 }
 
-void Store::SetInt(const std::string& key, int32_t value) {
+void Store::SetInt(std::string_view key, int32_t value) {
     // Writing the value a key already holds changes nothing durable; skipping it keeps frames that
     // rewrite a key every frame free of work and allocation.
     auto it = _values.find(key);
     if (it != _values.end()) {
         if (const auto* v = std::get_if<int32_t>(&it->second); v != nullptr && *v == value) return;
     }
-    _values[key] = value;
-    _pending[key] = Value(value);
+    Put(key, Value(value));
 }
 
-void Store::SetString(const std::string& key, const std::string& value) {
+void Store::SetString(std::string_view key, const std::string& value) {
     auto it = _values.find(key);
     if (it != _values.end()) {
         if (const auto* v = std::get_if<std::string>(&it->second); v != nullptr && *v == value) return;
     }
-    _values[key] = value;
-    _pending[key] = Value(value);
+    Put(key, Value(value));
 }
 
-void Store::DeleteKey(const std::string& key) {
-    if (_values.erase(key) != 0) _pending[key] = std::nullopt;
+void Store::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    Pend(key, std::nullopt);
+}
+
+void Store::Put(std::string_view key, Value value) {
+    auto it = _values.find(key);
+    if (it != _values.end()) {
+        it->second = value;
+    } else {
+        _values.emplace(std::string(key), value);
+    }
+    Pend(key, std::move(value));
+}
+
+void Store::Pend(std::string_view key, std::optional<Value> value) {
+    auto it = _pending.find(key);
+    if (it != _pending.end()) {
+        it->second = std::move(value);
+    } else {
+        _pending.emplace(std::string(key), std::move(value));
+    }
 }
 
 void Store::DeleteAll() {

@@ -14,20 +14,22 @@ namespace platform {
 class Store {
 public:
     using Value = std::variant<int32_t, std::string>;
+    // Looked up by string_view too, so a key written as a constant needs no string of its own.
+    using Values = std::map<std::string, Value, std::less<>>;
 
     virtual ~Store() = default;
 
-    bool HasKey(const std::string& key) const;
+    bool HasKey(std::string_view key) const;
     // A missing key, or one that holds a string, gives the default.
-    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     // A missing key, or one that holds an integer, gives the default.
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-    void SetInt(const std::string& key, int32_t value);
-    void SetString(const std::string& key, const std::string& value);
-    void DeleteKey(const std::string& key);
+    std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
+    void SetInt(std::string_view key, int32_t value);
+    void SetString(std::string_view key, const std::string& value);
+    void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    const std::map<std::string, Value>& Entries() const { return _values; }
+    const Values& Entries() const { return _values; }
     bool HasPendingWrites() const { return !_pending.empty(); }
 
     // Makes the writes since the last flush durable. Returns false (and keeps them pending) when
@@ -37,13 +39,16 @@ public:
 
 protected:
     // The writes of one flush: a key with a value is set, a key without one is deleted.
-    using Changes = std::map<std::string, std::optional<Value>>;
+    using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
     virtual bool Persist(const Changes& changes) = 0;
     // For back ends that load what they hold when they open.
-    void Load(std::map<std::string, Value> values) { _values = std::move(values); }
+    void Load(Values values) { _values = std::move(values); }
 
 private:
-    std::map<std::string, Value> _values;
+    void Put(std::string_view key, Value value);
+    void Pend(std::string_view key, std::optional<Value> value);
+
+    Values _values;
     Changes _pending;
 };
 

@@ -160,14 +160,16 @@ TEST(CommandLineTest, LevelsCheckAndMapRunTheLevelToolsOnTheShippedLevels) {
     const std::vector<std::string> problems = content::CheckLevels(app::scene::LevelsFolder());
     const Outcome check = Bakeline({"levels", "check"});
     EXPECT_EQ(check.code, problems.empty() ? 0 : 1) << check.out;
-    for (const std::string& problem : problems) EXPECT_NE(check.out.find(problem), std::string::npos) << problem;
+    for (const std::string& problem : problems)
+        EXPECT_NE(check.out.find(problem), std::string::npos) << problem;
 
     const std::filesystem::path folder = TempFolder("maps");
     const Outcome map = Bakeline({"levels", "map", "--out", folder.string()});
     EXPECT_EQ(map.code, 0) << map.err;
     const size_t levels = app::scene::LoadLevels(app::scene::LevelsFolder()).files.size();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
-              static_cast<std::ptrdiff_t>(levels));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+        static_cast<std::ptrdiff_t>(levels));
     std::filesystem::remove_all(folder);
 }
 

@@ -1,7 +1,8 @@
 // A level file as the scene builds it: every piece carries the tag, volume and components the game
 // reacts to, and the pieces' own geometry does what the game expects of it.
-#include "content/ItemBuilder.h"
 #include "content/LevelBuilder.h"
+
+#include "content/ItemBuilder.h"
 #include "content/SweepMover.h"
 #include "game/Tags.h"
 #include "game/flow/Level.h"
@@ -101,7 +102,8 @@ TEST_F(BuiltLevel, GatesCarryTheirTagVolumeAndParts) {
     EXPECT_EQ(dough.tag, game::tags::DOUGH);
     EXPECT_TRUE(TriggerOf(dough));
     ASSERT_NE(dough.Child(0), nullptr);
-    EXPECT_NE(dough.Child(0)->GetComponent<Animator>(), nullptr) << "the dough gate's stages play on its first child";
+    EXPECT_NE(dough.Child(0)->GetComponent<Animator>(), nullptr)
+        << "the dough gate's stages play on its first child";
 
     GameObject& cream = One("Gate_Cream");
     EXPECT_NE(cream.GetComponent<game::LeftUpgrade>(), nullptr);
@@ -123,15 +125,20 @@ TEST_F(BuiltLevel, HazardsAndSellGatesAreTaggedTriggers) {
         bool (*has)(const GameObject&);
     };
     const Expect table[] = {
-        {"Obstacle", game::tags::STATIC_OBSTACLE, [](const GameObject& o) { return o.GetComponent<game::Obstacle>() != nullptr; }},
+        {"Obstacle", game::tags::STATIC_OBSTACLE,
+         [](const GameObject& o) { return o.GetComponent<game::Obstacle>() != nullptr; }},
         {"MovingObstacle", game::tags::DYNAMIC_OBSTACLE,
-         [](const GameObject& o) { return o.GetComponent<game::Obstacle>() && o.GetComponent<content::SweepMover>(); }},
+         [](const GameObject& o) {
+             return o.GetComponent<game::Obstacle>() && o.GetComponent<content::SweepMover>();
+         }},
         {"PitLeft", "", [](const GameObject& o) { return o.GetComponent<game::PitLeft>() != nullptr; }},
         {"PitRight", "", [](const GameObject& o) { return o.GetComponent<game::PitRight>() != nullptr; }},
         {"AbyssLeft", "", [](const GameObject& o) { return o.GetComponent<game::Abyss>() != nullptr; }},
         {"AbyssRight", "", [](const GameObject& o) { return o.GetComponent<game::Abyss>() != nullptr; }},
-        {"SellGate", game::tags::SELL, [](const GameObject& o) { return o.GetComponent<game::Sell2>() != nullptr; }},
-        {"HandFree", game::tags::HAND_FREE2, [](const GameObject& o) { return o.GetComponent<game::HandFree>() != nullptr; }},
+        {"SellGate", game::tags::SELL,
+         [](const GameObject& o) { return o.GetComponent<game::Sell2>() != nullptr; }},
+        {"HandFree", game::tags::HAND_FREE2,
+         [](const GameObject& o) { return o.GetComponent<game::HandFree>() != nullptr; }},
     };
     for (const Expect& e : table) {
         SCOPED_TRACE(e.name);
@@ -174,8 +181,8 @@ TEST(SweepMover, SwingsAboutItsCentreOncePerPeriod) {
     mover.centerX = 1.0f;
     mover.sweep = 2.0f;
     mover.period = 4.0f;
-    const std::pair<double, float> table[] = {{0.0, 1.0f}, {1.0, 3.0f}, {2.0, 1.0f}, {3.0, -1.0f}, {4.0, 1.0f},
-                                              {1001.0, 3.0f}};
+    const std::pair<double, float> table[] = {{0.0, 1.0f},  {1.0, 3.0f}, {2.0, 1.0f},
+                                              {3.0, -1.0f}, {4.0, 1.0f}, {1001.0, 3.0f}};
     for (const auto& [time, x] : table)
         EXPECT_NEAR(mover.XAt(time), x, 1e-4f) << time;
     mover.period = 0.0f;

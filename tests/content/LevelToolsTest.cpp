@@ -1,8 +1,9 @@
 // The maker's tools: the check of a level folder lists every fault of every file, and the map
 // picture of a level is drawn and written.
+#include "content/LevelTools.h"
+
 #include "content/LevelLoader.h"
 #include "content/LevelMapRaster.h"
-#include "content/LevelTools.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,9 @@ namespace {
 
 class LevelFolder : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("bakeline-tools-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("bakeline-tools-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -40,10 +42,12 @@ TEST_F(LevelFolder, ASoundFolderHasNoFaults) {
 
 TEST_F(LevelFolder, EveryFaultOfEveryFileIsListed) {
     // a.json breaks the loader's rules, b.json loads but breaks the design rules, c.json is missing.
-    Write("a.json", R"({"endLine": 130, "pieces": [{"type": "item", "z": 95, "stage": "muffin"}], "speed": 2})");
+    Write("a.json",
+          R"({"endLine": 130, "pieces": [{"type": "item", "z": 95, "stage": "muffin"}], "speed": 2})");
     std::string crowded;
     for (int i = 0; i < 21; ++i)
-        crowded += std::string(i ? "," : "") + R"({"type": "item", "y": 0, "z": )" + std::to_string(90 + 2 * i) + "}";
+        crowded += std::string(i ? "," : "") + R"({"type": "item", "y": 0, "z": )" +
+                   std::to_string(90 + 2 * i) + "}";
     Write("b.json", R"({"endLine": 135, "pieces": [)" + crowded + R"(,
         {"type": "gate", "tag": "Flour", "z": 100},
         {"type": "obstacle", "kind": "static", "x": -1.5, "z": 125, "width": 3},
@@ -60,7 +64,8 @@ TEST_F(LevelFolder, EveryFaultOfEveryFileIsListed) {
         "a.json: speed: unknown key",
         "c.json: (file)",
         "b.json: pieces: expected at most 20 items",
-        "b.json: items[5]: expected an item clear of the pieces, got one at (0, 100) inside the \"Flour\" gate",
+        "b.json: items[5]: expected an item clear of the pieces, got one at (0, 100) inside the \"Flour\" "
+        "gate",
         "b.json: pieces: expected a free lane past the static obstacle at z 125",
         "b.json: pieces: expected a lane a full stack can keep past the moving obstacle at z 120",
         "b.json: pieces: expected the gates at z 132 side by side",
@@ -82,8 +87,8 @@ std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& path) {
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     auto word = [&](int at) {
-        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
-               uint32_t{header[at + 3]};
+        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+               (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
     };
     const bool png = header[1] == 'P' && header[2] == 'N' && header[3] == 'G';
     return png ? std::make_pair(word(16), word(20)) : std::make_pair(0u, 0u);

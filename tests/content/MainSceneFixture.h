@@ -153,7 +153,8 @@ public:
                 if (s + 1 < slices) {
                     best = -1e9f;
                     for (int m = std::max(0, l - 1); m <= std::min(LANES - 1, l + 1); ++m) {
-                        const float v = score[static_cast<size_t>(s + 1)][static_cast<size_t>(m)] - 0.01f * std::abs(m - l);
+                        const float v = score[static_cast<size_t>(s + 1)][static_cast<size_t>(m)] -
+                                        0.01f * std::abs(m - l);
                         if (v > best) {
                             best = v;
                             next = m;
@@ -189,7 +190,8 @@ private:
     static float Items(const content::LevelFile& level, float x, float z) {
         float n = 0.0f;
         for (const content::ItemPiece& item : level.items)
-            if (item.position.z >= z && item.position.z < z + SLICE && std::abs(item.position.x - x) < 0.8f) n += 1.0f;
+            if (item.position.z >= z && item.position.z < z + SLICE && std::abs(item.position.x - x) < 0.8f)
+                n += 1.0f;
         return n;
     }
 
@@ -208,7 +210,8 @@ private:
         }
         for (const content::PitPiece& p : level.pits) {
             const bool left = p.side == content::Side::Left;
-            if (meets(left ? -4.0f : 1.4f, left ? -1.4f : 4.0f, p.z - p.length / 2, p.z + p.length / 2)) return true;
+            if (meets(left ? -4.0f : 1.4f, left ? -1.4f : 4.0f, p.z - p.length / 2, p.z + p.length / 2))
+                return true;
         }
         for (const content::HandPiece& h : level.hands)
             if (meets(h.x - 0.6f, h.x + 0.6f, h.z - 0.6f, h.z + 0.6f)) return true;

@@ -61,7 +61,9 @@ TEST_P(TakenAway, TheCheckNamesWhatIsMissing) {
     EXPECT_TRUE(found) << "first line: " << problems.front();
 }
 
-GameManager& Gm(World& w) { return *GameManager::Instance(w); }
+GameManager& Gm(World& w) {
+    return *GameManager::Instance(w);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     References, TakenAway,
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         Removal{"Cafe", [](World& w) { Gm(w).cafe1.Reset(); }, "Managers: GameManager.cafe1 is not set"},
         Removal{"PopUpTemplate", [](World& w) { Gm(w).moneyOnFinish2Cafe80 = {}; },
                 "GameManager.moneyOnFinish2Cafe80 is not set"},
-        Removal{"FogMaterials", [](World& w) { Gm(w).fogMaterial.resize(3); }, "GameManager.fogMaterial holds 3"},
+        Removal{"FogMaterials", [](World& w) { Gm(w).fogMaterial.resize(3); },
+                "GameManager.fogMaterial holds 3"},
         Removal{"WinScreen", [](World& w) { UiManager::Instance(w)->winScreen.Reset(); },
                 "UiManager.winScreen is not set"},
         Removal{"DestroyedTarget",
@@ -81,11 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Step(0.0);
                 },
                 "CoinsManager.target refers to a destroyed object"},
-        Removal{"NextLevelCollider", [](World& w) { w.Find("GetButton")->GetComponent<NextLevelButton>()->finishBoxCol.Reset(); },
+        Removal{"NextLevelCollider",
+                [](World& w) { w.Find("GetButton")->GetComponent<NextLevelButton>()->finishBoxCol.Reset(); },
                 "UI/WinScreen/GetButton: NextLevelButton.finishBoxCol is not set"},
-        Removal{"ZoneChild", [](World& w) { w.Destroy(IdleArcadeManager::instance(w)->zone2->Child(8)); w.Step(0.0); },
+        Removal{"ZoneChild",
+                [](World& w) {
+                    w.Destroy(IdleArcadeManager::instance(w)->zone2->Child(8));
+                    w.Step(0.0);
+                },
                 "IdleArcadeManager.zone2 ('Zone2') has no child 8"},
-        Removal{"ClaimBinding", [](World& w) { w.Find("GetButton")->GetComponent<Button>()->RemoveAllClickListeners(); },
+        Removal{"ClaimBinding",
+                [](World& w) { w.Find("GetButton")->GetComponent<Button>()->RemoveAllClickListeners(); },
                 "GetButton: the control's Button calls nothing"},
         Removal{"LevelItem",
                 [](World& w) {
@@ -101,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                     levels.levels[0] = broken;
                 },
                 "LevelManager.levels[0]: Broken/Item: StackableCube.zerna is not set"},
-        Removal{"BodyChild", [](World& w) { w.Destroy(w.Find("ChefHat")); w.Step(0.0); },
+        Removal{"BodyChild",
+                [](World& w) {
+                    w.Destroy(w.Find("ChefHat"));
+                    w.Step(0.0);
+                },
                 "GameManager.graphics ('Body') has no child 1"}),
     [](const ::testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
 
@@ -139,7 +152,8 @@ TEST(MainScene, TheShopSellsSkinsAndDressesTheRunner) {
     s.Step(2);
     std::vector<std::string> tiles;
     for (const auto& o : s.world.Objects())
-        if (o->name.rfind(content::controls::PRODUCT_PREFIX, 0) == 0 && o->ActiveInHierarchy()) tiles.push_back(o->name);
+        if (o->name.rfind(content::controls::PRODUCT_PREFIX, 0) == 0 && o->ActiveInHierarchy())
+            tiles.push_back(o->name);
     EXPECT_GE(tiles.size(), 8u);
     // The start control sits under the open shop, out of reach.
     EXPECT_FALSE(s.Press(content::controls::START).Clicked());
@@ -165,7 +179,8 @@ TEST(MainScene, TheShopSellsSkinsAndDressesTheRunner) {
 TEST(MainScene, TheStackNeverTouchesThePlayersVolume) {
     std::string pieces;
     for (int i = 0; i < 20; ++i)
-        pieces += std::string(i ? "," : "") + R"({"type": "item", "y": 0, "z": )" + std::to_string(92 + i) + "}";
+        pieces +=
+            std::string(i ? "," : "") + R"({"type": "item", "y": 0, "z": )" + std::to_string(92 + i) + "}";
     MainSceneRun s({LevelFromText(R"({"endLine": 135, "pieces": [)" + pieces + "]}")});
     ASSERT_TRUE(s.problems.empty()) << s.problems.front();
     s.Step();

@@ -1,9 +1,9 @@
 // The ten shipped levels: they load and pass the maker's check, start where the game places the
 // player, rise in length, bring something new as they go, and each plays through to the win
 // screen with a careful run that reaches the trays with no more than the trays take.
+#include "content/LevelBuilder.h"
 #include "content/LevelTools.h"
 #include "content/SceneCheck.h"
-#include "content/LevelBuilder.h"
 #include "tests/content/MainSceneFixture.h"
 
 #include <set>
@@ -24,7 +24,8 @@ std::set<std::string> KindsOf(const LevelFile& l) {
         kinds.insert(std::string("item ") + content::ItemStageName(i.stage));
         if (!i.toppings.empty()) kinds.insert("item with toppings");
     }
-    for (const auto& o : l.obstacles) kinds.insert(o.dynamic ? "moving obstacle" : "static obstacle");
+    for (const auto& o : l.obstacles)
+        kinds.insert(o.dynamic ? "moving obstacle" : "static obstacle");
     if (!l.pits.empty()) kinds.insert("pit");
     if (!l.abysses.empty()) kinds.insert("abyss");
     if (!l.sells.empty()) kinds.insert("sell gate");
@@ -43,8 +44,8 @@ TEST(ShippedLevels, TheyLoadAndPassTheCheck) {
         EXPECT_LE(levels[i].endLine, content::MAX_END_LINE_Z);
         EXPECT_LE(levels[i].items.size(), static_cast<size_t>(content::MAX_ITEMS_PER_LEVEL));
         const content::LevelKit kit{std::make_shared<PlayerMovementData>(), content::ItemSpawns::Standard()};
-        const std::vector<std::string> built =
-            content::CheckTemplate(content::BuildLevelTemplate(levels[i], static_cast<int>(i), kit), levels[i].file);
+        const std::vector<std::string> built = content::CheckTemplate(
+            content::BuildLevelTemplate(levels[i], static_cast<int>(i), kit), levels[i].file);
         EXPECT_TRUE(built.empty()) << built.front();
     }
 }
@@ -61,8 +62,9 @@ TEST(ShippedLevels, TheFirstTeachesItemsAndGatesAndEachLaterOneBringsSomethingNe
             fresh += seen.insert(kind).second ? 1 : 0;
         EXPECT_GT(fresh, 0u);
     }
-    for (const char* kind : {"static obstacle", "moving obstacle", "pit", "abyss", "sell gate", "hand", "machine",
-                             "side marker", "gate KingCake", "gate Chocolate", "item with toppings"})
+    for (const char* kind :
+         {"static obstacle", "moving obstacle", "pit", "abyss", "sell gate", "hand", "machine", "side marker",
+          "gate KingCake", "gate Chocolate", "item with toppings"})
         EXPECT_TRUE(seen.count(kind)) << kind;
 }
 
@@ -116,12 +118,14 @@ TEST_P(CarefulRun, ReachesTheWinScreenWithWhatTheTraysTake) {
     ASSERT_TRUE(s.StepUntil([&] { return s.Game().State == GameStatus::win; }, 12.0));
     EXPECT_TRUE(s.Player().Stacks().empty()) << "the trays took the rest";
     EXPECT_GT(s.Player().moneyOnLevelInt, 0);
-    std::printf("[ level %d ] kept %zu of %zu items, money of the level %d, elevator %d\n", index + 1, atFinish,
-                levels[static_cast<size_t>(index)].items.size(), s.Player().moneyOnLevelInt,
+    std::printf("[ level %d ] kept %zu of %zu items, money of the level %d, elevator %d\n", index + 1,
+                atFinish, levels[static_cast<size_t>(index)].items.size(), s.Player().moneyOnLevelInt,
                 s.Player().valueElevator);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CarefulRun, ::testing::Range(0, 10),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 } // namespace

@@ -52,7 +52,7 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
 TEST(SqliteStore, KeepsIntegersAndTextsAcrossReopen) {
     TempDir dir;
     const fs::path file = dir / "save.db";
-    const std::map<std::string, Store::Value> values = {
+    const Store::Values values = {
         {"index-level", 3},
         {"lowest", INT32_MIN},
         {"highest", INT32_MAX},
@@ -110,7 +110,7 @@ TEST(SqliteStore, OverwritesAndDeletesAreDurable) {
         ASSERT_TRUE(store->Flush());
     }
     auto store = OpenClean(file);
-    const std::map<std::string, Store::Value> expected = {{"index-level", 2}};
+    const Store::Values expected = {{"index-level", 2}};
     EXPECT_EQ(store->Entries(), expected);
 }
 
