@@ -134,10 +134,10 @@ void BuildBoards(World& w, GameObject& elevator) {
         text.GetTransform().SetLocalScale(BOARD_TEXT_SCALE);
         text.SetActive(false);
         // The board stands left of the way up, its label over it; the money display is on the right.
-        platform::Text& label = FlatLabel(w, "BoardLabel", text, {70.0f, 20.0f}, 14.0f,
+        platform::Text& label = FlatLabel(w, "BoardLabel", text, {50.0f, 14.0f}, 9.0f,
                                           {1.0f, BOARD_TEXT_SCALE.x / BOARD_TEXT_SCALE.y, 1.0f},
                                           "$" + std::to_string(40 * (i + 1)), colors::WHITE);
-        label.GetTransform().SetLocalPosition({BOARD_LOOK_X / BOARD_TEXT_SCALE.x, 0.0f, 0.0f});
+        label.GetTransform().SetLocalPosition({(BOARD_LOOK_X + 0.35f) / BOARD_TEXT_SCALE.x, 0.0f, 0.0f});
 
         const Vec4 color = BOARD_COLORS[i % std::size(BOARD_COLORS)];
         MeshPiece(w, "BoardLook", &board, render::mesh::BONUS_BOARD,

@@ -36,7 +36,8 @@ ObjectTemplate ItemTemplate(int modelSlot) {
             look.SetActive(slot == modelSlot);
             if (slot == 3 || slot == 5) {
                 for (int topping = 0; topping < 7; ++topping) {
-                    w.CreateObject("topping" + std::to_string(topping), &look.GetTransform()).SetActive(false);
+                    w.CreateObject("topping" + std::to_string(topping), &look.GetTransform())
+                        .SetActive(false);
                 }
             }
         }
@@ -63,20 +64,33 @@ ObjectTemplate LevelTemplate(std::string name, std::vector<ItemPlacement> items,
     });
 }
 
-SmallScene::SmallScene(std::vector<ObjectTemplate> levelTemplates, WorldServices services) : world(std::move(services)) {
-    world.Instantiate(ObjectTemplate("scene", [&](World& w) -> GameObject& { return Build(w, levelTemplates); }));
+SmallScene::SmallScene(std::vector<ObjectTemplate> levelTemplates, WorldServices services)
+    : world(std::move(services)) {
+    world.Instantiate(
+        ObjectTemplate("scene", [&](World& w) -> GameObject& { return Build(w, levelTemplates); }));
 }
 
-RecordingHaptics& SmallScene::Haptics() { return static_cast<RecordingHaptics&>(world.GetHaptics()); }
-Store& SmallScene::GetStore() { return world.GetStore(); }
-int32_t SmallScene::Money() { return Stacker::MoneyOnLevel(world); }
-size_t SmallScene::StackSize() const { return stacker->Stacks().size(); }
+RecordingHaptics& SmallScene::Haptics() {
+    return static_cast<RecordingHaptics&>(world.GetHaptics());
+}
+Store& SmallScene::GetStore() {
+    return world.GetStore();
+}
+int32_t SmallScene::Money() {
+    return Stacker::MoneyOnLevel(world);
+}
+size_t SmallScene::StackSize() const {
+    return stacker->Stacks().size();
+}
 
 void SmallScene::Step(int frames, double dt) {
-    for (int i = 0; i < frames; ++i) world.Step(dt);
+    for (int i = 0; i < frames; ++i)
+        world.Step(dt);
 }
 
-void SmallScene::StepSeconds(double seconds, double dt) { Step(static_cast<int>(seconds / dt + 0.5), dt); }
+void SmallScene::StepSeconds(double seconds, double dt) {
+    Step(static_cast<int>(seconds / dt + 0.5), dt);
+}
 
 void SmallScene::StartRun() {
     gameManager->Playing();
@@ -131,7 +145,8 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     gameManager->levelNumber2 = &label2;
     gameManager->eventSystem = &eventSystem;
     gameManager->fog = &fog;
-    for (int i = 0; i < 10; ++i) gameManager->fogMaterial.push_back(Material{"fog" + std::to_string(i)});
+    for (int i = 0; i < 10; ++i)
+        gameManager->fogMaterial.push_back(Material{"fog" + std::to_string(i)});
     managers.AddComponent<IdleArcadeManager>();
 
     // Camera.

@@ -2,15 +2,15 @@
 // A small scene: the managers, the screens, the camera, the player with its body, hand, stack
 // holder and follow target, and level templates made of items placed along the track. The tests
 // and the headless demo run on it; the full game scene is built by the main scene builder.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "game/player/PlayerMovementData.h"
 #include "platform/core/Math.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/World.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 class Camera;
@@ -42,7 +42,8 @@ struct ItemPlacement {
 };
 
 // A level: a root with a Level component, an end line at endLineZ, and items.
-platform::ObjectTemplate LevelTemplate(std::string name, std::vector<ItemPlacement> items, float endLineZ = 120.0f);
+platform::ObjectTemplate LevelTemplate(std::string name, std::vector<ItemPlacement> items,
+                                       float endLineZ = 120.0f);
 
 class SmallScene {
 public:

@@ -1,13 +1,13 @@
 // A headless run of a small level: the state moves from start to playing, the character steers
 // toward the items, they join the stack, and the money of the level grows. Prints what happens.
-#include <cstdio>
-#include <string>
-
 #include "content/SmallScene.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/Stacker.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
+
+#include <cstdio>
+#include <string>
 
 using namespace platform;
 
@@ -55,7 +55,8 @@ int main() {
         if (scene.StackSize() != stacked) {
             stacked = scene.StackSize();
             std::printf("t=%5.2fs  stack %2zu  money of the level %3d  (player x %+.2f, z %.1f)\n",
-                        scene.world.GetTime().time, stacked, game::Stacker::MoneyOnLevel(scene.world), p.x, p.z);
+                        scene.world.GetTime().time, stacked, game::Stacker::MoneyOnLevel(scene.world), p.x,
+                        p.z);
         }
     }
     pointer.Up(finger);

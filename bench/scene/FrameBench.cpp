@@ -1,12 +1,11 @@
 // A frame of a scene with 1,000 objects of which 50 have per-frame work, against a flat array
 // pass doing the same work on the same transforms.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <vector>
-
 #include "bench/common/AllocationCounter.h"
 #include "platform/scene/World.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <vector>
 
 using namespace platform;
 
@@ -56,22 +55,26 @@ struct Scene {
 
 void BM_WorldFrame(benchmark::State& state) {
     Scene scene(OBJECTS - WORKERS);
-    for (int i = 0; i < 10; ++i) scene.world.Step(DT);
+    for (int i = 0; i < 10; ++i)
+        scene.world.Step(DT);
     bench::AllocationScope allocations;
-    for (auto _ : state) scene.world.Step(DT);
+    for (auto _ : state)
+        scene.world.Step(DT);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 
 void BM_WorldFrameWorkersOnly(benchmark::State& state) {
     Scene scene(0);
-    for (auto _ : state) scene.world.Step(DT);
+    for (auto _ : state)
+        scene.world.Step(DT);
 }
 
 void BM_FlatArrayPass(benchmark::State& state) {
     Scene scene(OBJECTS - WORKERS);
     for (auto _ : state) {
-        for (Transform* t : scene.workers) Work(*t, DT);
+        for (Transform* t : scene.workers)
+            Work(*t, DT);
         benchmark::ClobberMemory();
     }
 }
@@ -96,11 +99,13 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (_world > 0 && _flat > 0 && _workersOnly > 0) {
-            std::printf("\nframe with %d objects (%d with per-frame work) / flat array pass: %.2fx (goal <= 1.5x)\n",
-                        OBJECTS, WORKERS, _world / _flat);
-            std::printf("frame with %d objects / frame with only the %d workers: %.2fx (idle objects cost nothing "
-                        "when this is ~1)\n",
-                        OBJECTS, WORKERS, _world / _workersOnly);
+            std::printf(
+                "\nframe with %d objects (%d with per-frame work) / flat array pass: %.2fx (goal <= 1.5x)\n",
+                OBJECTS, WORKERS, _world / _flat);
+            std::printf(
+                "frame with %d objects / frame with only the %d workers: %.2fx (idle objects cost nothing "
+                "when this is ~1)\n",
+                OBJECTS, WORKERS, _world / _workersOnly);
         }
     }
 

@@ -5,7 +5,6 @@
 #include "platform/sequence/SequenceRunner.h"
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 using namespace platform;
@@ -65,7 +64,8 @@ void BM_RunnerEveryFrame(benchmark::State& state) {
         world.Sequences().Tick();
         allocations += scope.Count();
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -82,7 +82,8 @@ void BM_RunnerWaiting(benchmark::State& state) {
         world.Sequences().Tick();
         allocations += scope.Count();
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_BareEveryFrame(benchmark::State& state) {
@@ -120,7 +121,8 @@ void BM_InvokesSteady(benchmark::State& state) {
         world.Invokes().Tick();
         allocations += scope.Count();
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 } // namespace

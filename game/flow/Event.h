@@ -1,13 +1,13 @@
 #pragma once
 // The game's own listener lists: Event<> takes listeners without arguments, Event<T> to
 // Event<T1, T2, T3, T4, T5> listeners with one to five.
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
-
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
 
 namespace CustomEventSystem {
 
@@ -98,7 +98,8 @@ public:
     // or removed meanwhile count from the next Invoke. A listener that throws ends the invocation.
     void Invoke(Args... args) const {
         const std::shared_ptr<const std::vector<Listener>> snapshot = action;
-        for (const Listener& listener : *snapshot) listener(args...);
+        for (const Listener& listener : *snapshot)
+            listener(args...);
     }
 
     // Listeners besides the shared no-op one.

@@ -4,6 +4,8 @@
 
 namespace CustomEventSystem {
 
-Events& Events::Of(platform::World& world) { return world.Instances().Shared<Events>(); }
+Events& Events::Of(platform::World& world) {
+    return world.Instances().Shared<Events>();
+}
 
 } // namespace CustomEventSystem

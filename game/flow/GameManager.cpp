@@ -10,7 +10,9 @@
 
 namespace game {
 
-GameManager* GameManager::Instance(platform::World& world) { return world.Instances().Get<GameManager>(); }
+GameManager* GameManager::Instance(platform::World& world) {
+    return world.Instances().Get<GameManager>();
+}
 
 void GameManager::OnEnable() {
     GetWorld().Instances().Set(this);
@@ -66,8 +68,12 @@ void GameManager::Win() {
     player->GetComponent<PlayerMovementController>()->SetEnabled(false);
 }
 
-void GameManager::Lose() { UiManager::Instance(GetWorld())->LoseUi(); }
+void GameManager::Lose() {
+    UiManager::Instance(GetWorld())->LoseUi();
+}
 
-void GameManager::SetGraphicsCollider(bool enabled) { graphics->GetComponent<platform::BoxCollider>()->SetEnabled(enabled); }
+void GameManager::SetGraphicsCollider(bool enabled) {
+    graphics->GetComponent<platform::BoxCollider>()->SetEnabled(enabled);
+}
 
 } // namespace game

@@ -1,13 +1,13 @@
 #pragma once
-#include <memory>
-#include <vector>
-
 #include "game/flow/GameStatus.h"
 #include "game/player/PlayerMovementData.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
+
+#include <memory>
+#include <vector>
 
 namespace platform {
 class GameObject;

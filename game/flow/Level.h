@@ -1,8 +1,8 @@
 #pragma once
-#include <optional>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+#include <optional>
 
 namespace platform {
 class Transform;

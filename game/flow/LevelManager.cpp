@@ -1,12 +1,12 @@
 #include "game/flow/LevelManager.h"
 
-#include <string>
-
 #include "game/flow/Level.h"
 #include "platform/core/Assert.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
+
+#include <string>
 
 namespace game {
 
@@ -36,7 +36,9 @@ void LevelManager::LoadNextLevel() {
     LoadLevel(_indexLevel);
 }
 
-void LevelManager::RestartLevel() { LoadLevel(_indexLevel); }
+void LevelManager::RestartLevel() {
+    LoadLevel(_indexLevel);
+}
 
 void LevelManager::DestroyLevel() {
     if (platform::GameObject* level = _currentLevel.Get()) GetWorld().Destroy(level);

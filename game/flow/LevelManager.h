@@ -1,11 +1,11 @@
 #pragma once
-#include <cstdint>
-#include <vector>
-
 #include "game/flow/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace platform {
 class GameObject;

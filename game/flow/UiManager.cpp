@@ -5,9 +5,13 @@
 
 namespace game {
 
-UiManager* UiManager::Instance(platform::World& world) { return world.Instances().Get<UiManager>(); }
+UiManager* UiManager::Instance(platform::World& world) {
+    return world.Instances().Get<UiManager>();
+}
 
-void UiManager::OnEnable() { GetWorld().Instances().Set(this); }
+void UiManager::OnEnable() {
+    GetWorld().Instances().Set(this);
+}
 
 void UiManager::StartUI() {
     panels->SetActive(true);

@@ -1,8 +1,8 @@
 #pragma once
-#include <cstdint>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+#include <cstdint>
 
 namespace platform {
 class Text;

@@ -8,7 +8,9 @@ PlayerInputController* PlayerInputController::instance(platform::World& world) {
     return world.Instances().Get<PlayerInputController>();
 }
 
-void PlayerInputController::OnCreate() { GetWorld().Instances().Set(this); }
+void PlayerInputController::OnCreate() {
+    GetWorld().Instances().Set(this);
+}
 
 void PlayerInputController::Update() {
     const platform::PointerState& pointer = GetWorld().Input().State();

@@ -13,7 +13,8 @@ PlayerInputController* PlayerMovementController::PlayerInput() {
 
 void PlayerMovementController::Update() {
     platform::Transform& t = GetTransform();
-    t.SetPosition(t.Position() + platform::Vec3(0, 0, 1) * GetWorld().GetTime().deltaTime * movementData->MovementSpeed);
+    t.SetPosition(t.Position() +
+                  platform::Vec3(0, 0, 1) * GetWorld().GetTime().deltaTime * movementData->MovementSpeed);
 }
 
 } // namespace game

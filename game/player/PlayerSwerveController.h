@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
-
 #include "game/player/PlayerMovementData.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+#include <memory>
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include <memory>
-
 #include "game/player/PlayerMovementData.h"
 #include "platform/scene/Component.h"
+
+#include <memory>
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The interfaces of a collectable item and of a stack owner.
-#include <vector>
-
 #include "platform/scene/Ref.h"
+
+#include <vector>
 
 namespace platform {
 class GameObject;

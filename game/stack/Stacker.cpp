@@ -1,7 +1,5 @@
 #include "game/stack/Stacker.h"
 
-#include <algorithm>
-
 #include "game/Tags.h"
 #include "game/finish/FinalBonusBoard.h"
 #include "game/flow/Events.h"
@@ -20,6 +18,8 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenManager.h"
 
+#include <algorithm>
+
 namespace game {
 
 using platform::Vec3;
@@ -31,7 +31,7 @@ struct StartPlace {
     size_t fog;
 };
 // Where the player starts on each level, and the fog material of that level.
-constexpr StartPlace START_PLACES[] = {{85.6f, 0},   {81.1f, 1},  {64.3f, 2},  {40.0f, 3},  {-9.17f, 4},
+constexpr StartPlace START_PLACES[] = {{85.6f, 0},   {81.1f, 1},  {64.3f, 2},  {40.0f, 3},   {-9.17f, 4},
                                        {-15.26f, 5}, {-45.0f, 6}, {-36.0f, 7}, {-32.05f, 8}, {-11.01f, 9}};
 
 const Vec3 HAND_START_POSITION{-0.222f, 0.498f, -0.4466743f};
@@ -49,7 +49,9 @@ platform::TimedSequence ScaleWave(std::vector<platform::Ref<IStackable>> copy) {
 
 } // namespace
 
-Stacker* Stacker::instance(platform::World& world) { return world.Instances().Get<Stacker>(); }
+Stacker* Stacker::instance(platform::World& world) {
+    return world.Instances().Get<Stacker>();
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -69,15 +71,19 @@ void Stacker::RegisterDelayedCalls() {
 
 void Stacker::OnEnable() {
     CustomEventSystem::Events::Of(GetWorld())
-        .OnObstacleCollision.AddListener(CustomEventSystem::Callback<IStackable*>::Of<&Stacker::Unstack>(*this));
+        .OnObstacleCollision.AddListener(
+            CustomEventSystem::Callback<IStackable*>::Of<&Stacker::Unstack>(*this));
 }
 
 void Stacker::OnDisable() {
     CustomEventSystem::Events::Of(GetWorld())
-        .OnObstacleCollision.RemoveListener(CustomEventSystem::Callback<IStackable*>::Of<&Stacker::Unstack>(*this));
+        .OnObstacleCollision.RemoveListener(
+            CustomEventSystem::Callback<IStackable*>::Of<&Stacker::Unstack>(*this));
 }
 
-void Stacker::Update() { HandleStackMovement(); }
+void Stacker::Update() {
+    HandleStackMovement();
+}
 
 // ---------------------------------------------------------------- the trigger handler
 
@@ -102,7 +108,8 @@ void Stacker::ShowGainPopUp(platform::BoxCollider& other) {
     t.SetPosition(other.GetTransform().Position() + GAIN_POPUP_OFFSET);
     platform::TweenManager& tweens = world.Tweens();
     tweens.Scale(t, Vec3(1.7f), 0.1f).OnComplete([&tweens, target = platform::Ref<platform::Transform>(t)] {
-        if (platform::Transform* popUpTransform = target.Get()) tweens.Scale(*popUpTransform, Vec3(1.1f), 0.1f);
+        if (platform::Transform* popUpTransform = target.Get())
+            tweens.Scale(*popUpTransform, Vec3(1.1f), 0.1f);
     });
     world.Destroy(&popUp, 1.0f);
     deleteAfterFinish.emplace_back(&other.GetGameObject());
@@ -184,9 +191,13 @@ void Stacker::HandleStackMovement() {
     }
 }
 
-void Stacker::HandleStackScale() { platform::StartSequence(*this, HandleStackScaleCo()); }
+void Stacker::HandleStackScale() {
+    platform::StartSequence(*this, HandleStackScaleCo());
+}
 
-platform::TimedSequence Stacker::HandleStackScaleCo() { return ScaleWave(_stacks); }
+platform::TimedSequence Stacker::HandleStackScaleCo() {
+    return ScaleWave(_stacks);
+}
 
 // ---------------------------------------------------------------- the start of a level
 
@@ -214,10 +225,16 @@ void Stacker::PositionPlayerForStart() {
     gm->fog->GetComponent<platform::MeshRenderer>()->SetMaterial(gm->fogMaterial.at(place.fog));
 }
 
-void Stacker::LoadNextLevel() { levelManager->LoadNextLevel(); }
+void Stacker::LoadNextLevel() {
+    levelManager->LoadNextLevel();
+}
 
-void Stacker::DestroyCurrentLevel() { levelManager->DestroyLevel(); }
+void Stacker::DestroyCurrentLevel() {
+    levelManager->DestroyLevel();
+}
 
-platform::Transform& Stacker::Hand() { return *GetTransform().Child(0)->Child(0); }
+platform::Transform& Stacker::Hand() {
+    return *GetTransform().Child(0)->Child(0);
+}
 
 } // namespace game

@@ -1,8 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "game/flow/Event.h"
 #include "game/player/PlayerMovementData.h"
 #include "game/stack/IStackable.h"
@@ -10,6 +6,10 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
 #include "platform/sequence/TimedSequence.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace platform {
 class BoxCollider;

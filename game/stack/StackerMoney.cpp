@@ -13,7 +13,9 @@ struct MoneyOnLevelChannel {
 };
 } // namespace
 
-int32_t Stacker::MoneyOnLevel(platform::World& world) { return world.GetStore().GetInt(MONEY_ON_LEVEL_KEY, 0); }
+int32_t Stacker::MoneyOnLevel(platform::World& world) {
+    return world.GetStore().GetInt(MONEY_ON_LEVEL_KEY, 0);
+}
 
 void Stacker::SetMoneyOnLevel(platform::World& world, int32_t value) {
     world.GetStore().SetInt(MONEY_ON_LEVEL_KEY, value);
@@ -44,10 +46,13 @@ void Stacker::AllRemoveMoneyOnLevel() {
     AllRemovedMoneyOnLevel.Invoke();
 }
 
-void Stacker::UpdateAccrualMoney() { moneyOnLevelInt = MoneyOnLevel(GetWorld()); }
+void Stacker::UpdateAccrualMoney() {
+    moneyOnLevelInt = MoneyOnLevel(GetWorld());
+}
 
 void Stacker::AccrualMoney() {
-    CoinsManager::instance(GetWorld())->AddCoins(accrualMoneyTransform->GetTransform().Position(), moneyOnLevelInt);
+    CoinsManager::instance(GetWorld())
+        ->AddCoins(accrualMoneyTransform->GetTransform().Position(), moneyOnLevelInt);
 }
 
 } // namespace game

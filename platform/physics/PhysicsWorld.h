@@ -46,8 +46,8 @@ struct RaycastHit {
 // call to a component the delivery checks again that the receiving collider still exists, is
 // enabled on an active object and has not been disabled since the step computed the notice, and
 // that the other collider still exists; otherwise the rest of that notice is dropped. (So when the
-// first side hides its own object in its handler, the second side still hears of the contact.) Components added to an object during a delivery hear from the
-// next notice on.
+// first side hides its own object in its handler, the second side still hears of the contact.) Components
+// added to an object during a delivery hear from the next notice on.
 //
 // Cost. The broad phase is a sort-and-sweep along z that re-sorts the previous order; a collider
 // whose placement (the local pose of an object without a parent, else the world matrix), centre

@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
-
 #include "platform/core/Math.h"
+
+#include <string>
 
 namespace platform {
 

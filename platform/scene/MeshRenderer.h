@@ -1,9 +1,9 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Material.h"
+
+#include <string>
+#include <vector>
 
 namespace platform {
 

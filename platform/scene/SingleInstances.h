@@ -1,10 +1,10 @@
 #pragma once
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
-
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace platform {
 

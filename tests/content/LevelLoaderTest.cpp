@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "content/LevelLoader.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include "content/LevelLoader.h"
+#include <gtest/gtest.h>
 
 using namespace content;
 
@@ -68,7 +67,8 @@ TEST_P(BadLevel, GivesAMessageNamingTheFileAndTheField) {
     bool found = false;
     for (const std::string& e : load.errors) {
         EXPECT_EQ(e.rfind("level3.json: ", 0), 0u) << e;
-        if (e.find(std::string(": ") + c.field + ": ") != std::string::npos && e.find(c.expected) != std::string::npos)
+        if (e.find(std::string(": ") + c.field + ": ") != std::string::npos &&
+            e.find(c.expected) != std::string::npos)
             found = true;
     }
     EXPECT_TRUE(found) << "first message: " << load.errors.front();
@@ -81,41 +81,47 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotAnObject", "[1, 2]", "(file)", "an object"},
         BadCase{"NoEndLine", R"({"pieces": []})", "endLine", "a number"},
         BadCase{"EndLineText", R"({"endLine": "far", "pieces": []})", "endLine", "a number"},
-        BadCase{"EndLineInTheFinish", R"({"endLine": 170, "pieces": []})", "endLine", "before the finish area"},
+        BadCase{"EndLineInTheFinish", R"({"endLine": 170, "pieces": []})", "endLine",
+                "before the finish area"},
         BadCase{"EndLineBeforeStart", R"({"endLine": 45, "pieces": []})", "endLine", "20 past the start"},
         BadCase{"UnknownTopKey", R"({"endLine": 100, "pieces": [], "speed": 3})", "speed", "unknown key"},
         BadCase{"PiecesNotAList", R"({"endLine": 100, "pieces": {}})", "pieces", "a list of pieces"},
-        BadCase{"UnknownType", R"({"endLine": 100, "pieces": [{"type": "cookie", "z": 50}]})", "pieces[0].type",
-                "one of item"},
-        BadCase{"UnknownStage", R"({"endLine": 100, "pieces": [{"type": "item", "z": 50, "stage": "muffin"}]})",
+        BadCase{"UnknownType", R"({"endLine": 100, "pieces": [{"type": "cookie", "z": 50}]})",
+                "pieces[0].type", "one of item"},
+        BadCase{"UnknownStage",
+                R"({"endLine": 100, "pieces": [{"type": "item", "z": 50, "stage": "muffin"}]})",
                 "pieces[0].stage", "one of start"},
         BadCase{"UnknownTag", R"({"endLine": 100, "pieces": [{"type": "gate", "tag": "flour", "z": 50}]})",
                 "pieces[0].tag", "one of Flour"},
-        BadCase{"OffTheTrack", R"({"endLine": 100, "pieces": [{"type": "item", "x": 7, "z": 50}]})", "pieces[0].x",
-                "a place on the track"},
+        BadCase{"OffTheTrack", R"({"endLine": 100, "pieces": [{"type": "item", "x": 7, "z": 50}]})",
+                "pieces[0].x", "a place on the track"},
         BadCase{"BehindTheStart", R"({"endLine": 100, "pieces": [{"type": "item", "z": 10}]})", "pieces[0].z",
                 "between the start"},
-        BadCase{"PastTheEndLine", R"({"endLine": 100, "pieces": [{"type": "sell", "z": 101}]})", "pieces[0].z",
-                "between the start"},
+        BadCase{"PastTheEndLine", R"({"endLine": 100, "pieces": [{"type": "sell", "z": 101}]})",
+                "pieces[0].z", "between the start"},
         BadCase{"MissingZ", R"({"endLine": 100, "pieces": [{"type": "hand"}]})", "pieces[0].z", "a number"},
         BadCase{"WrongTypeX", R"({"endLine": 100, "pieces": [{"type": "hand", "z": 60, "x": "left"}]})",
                 "pieces[0].x", "a number"},
-        BadCase{"UnknownPieceKey", R"({"endLine": 100, "pieces": [{"type": "pit", "side": "left", "z": 60, "depth": 2}]})",
+        BadCase{"UnknownPieceKey",
+                R"({"endLine": 100, "pieces": [{"type": "pit", "side": "left", "z": 60, "depth": 2}]})",
                 "pieces[0].depth", "unknown key"},
-        BadCase{"ToppingOnDough",
-                R"({"endLine": 100, "pieces": [{"type": "item", "z": 60, "stage": "dough", "toppings": ["cream"]}]})",
-                "pieces[0].toppings", "only the cake forms"},
-        BadCase{"ChocolateAlone",
-                R"({"endLine": 100, "pieces": [{"type": "item", "z": 60, "stage": "cake", "toppings": ["chocolate"]}]})",
-                "pieces[0].toppings", "a cream or cherry"},
+        BadCase{
+            "ToppingOnDough",
+            R"({"endLine": 100, "pieces": [{"type": "item", "z": 60, "stage": "dough", "toppings": ["cream"]}]})",
+            "pieces[0].toppings", "only the cake forms"},
+        BadCase{
+            "ChocolateAlone",
+            R"({"endLine": 100, "pieces": [{"type": "item", "z": 60, "stage": "cake", "toppings": ["chocolate"]}]})",
+            "pieces[0].toppings", "a cream or cherry"},
         BadCase{"SideOnFlour",
                 R"({"endLine": 100, "pieces": [{"type": "gate", "tag": "Flour", "z": 60, "side": "left"}]})",
                 "pieces[0].side", "no side marker"},
-        BadCase{"PitWithoutSide", R"({"endLine": 100, "pieces": [{"type": "pit", "z": 60}]})", "pieces[0].side",
-                "one of left, right"},
+        BadCase{"PitWithoutSide", R"({"endLine": 100, "pieces": [{"type": "pit", "z": 60}]})",
+                "pieces[0].side", "one of left, right"},
         BadCase{"NaNLikeHuge", R"({"endLine": 100, "pieces": [{"type": "item", "z": 1e300}]})", "pieces[0].z",
                 "a finite number"},
-        BadCase{"BadFog", R"({"endLine": 100, "fog": [2, 0, 0], "pieces": []})", "fog[0]", "a number from 0 to 1"},
+        BadCase{"BadFog", R"({"endLine": 100, "fog": [2, 0, 0], "pieces": []})", "fog[0]",
+                "a number from 0 to 1"},
         BadCase{"BadMeshName",
                 R"({"endLine": 100, "pieces": [{"type": "decoration", "mesh": "../x", "z": 60}]})",
                 "pieces[0].mesh", "lower-case letters"}),
@@ -123,9 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class LevelSet : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("bakeline-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("bakeline-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "game/flow/Event.h"
+
 #include "game/flow/Events.h"
 #include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace CustomEventSystem;
 using platform::World;
@@ -13,8 +13,12 @@ using platform::World;
 namespace {
 
 std::vector<std::string>* g_journal = nullptr;
-void A(int v) { g_journal->push_back("A" + std::to_string(v)); }
-void B(int v) { g_journal->push_back("B" + std::to_string(v)); }
+void A(int v) {
+    g_journal->push_back("A" + std::to_string(v));
+}
+void B(int v) {
+    g_journal->push_back("B" + std::to_string(v));
+}
 
 class Listener final : public platform::Component {
 public:

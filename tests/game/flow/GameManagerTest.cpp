@@ -1,16 +1,24 @@
-#include <gtest/gtest.h>
-
 #include "tests/game/support/GameFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace fixture;
 
 namespace {
 
-GameScene OneLevel() { return GameScene({LevelTemplate("L0", {})}); }
+GameScene OneLevel() {
+    return GameScene({LevelTemplate("L0", {})});
+}
 
-bool Collider(GameObject* o) { return o->GetComponent<BoxCollider>()->IsEnabled(); }
-bool Input(GameScene& s) { return s.player->GetComponent<PlayerInputController>()->IsEnabled(); }
-bool Running(GameScene& s) { return s.player->GetComponent<PlayerMovementController>()->IsEnabled(); }
+bool Collider(GameObject* o) {
+    return o->GetComponent<BoxCollider>()->IsEnabled();
+}
+bool Input(GameScene& s) {
+    return s.player->GetComponent<PlayerInputController>()->IsEnabled();
+}
+bool Running(GameScene& s) {
+    return s.player->GetComponent<PlayerMovementController>()->IsEnabled();
+}
 
 TEST(GameManager, SceneStartsInTheStartStateWithThePlayerHeld) {
     GameScene s = OneLevel();

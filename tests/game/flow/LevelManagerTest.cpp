@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tests/game/support/GameFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace fixture;
 
@@ -8,7 +8,8 @@ namespace {
 
 std::vector<ObjectTemplate> TenLevels() {
     std::vector<ObjectTemplate> levels;
-    for (int i = 0; i < 10; ++i) levels.push_back(LevelTemplate("L" + std::to_string(i), {}));
+    for (int i = 0; i < 10; ++i)
+        levels.push_back(LevelTemplate("L" + std::to_string(i), {}));
     return levels;
 }
 

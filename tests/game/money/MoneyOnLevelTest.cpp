@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "game/money/MoneyOnLevelView.h"
 #include "tests/game/support/GameFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace fixture;
 
@@ -13,8 +13,8 @@ protected:
     std::vector<int32_t> changes;
     void SetUp() override {
         s.Step();
-        Stacker::OnMoneyOnLevelValueChangeEvent(s.world)
-            .AddListener(CustomEventSystem::Callback<int32_t>::OfClosure([this](int32_t v) { changes.push_back(v); }));
+        Stacker::OnMoneyOnLevelValueChangeEvent(s.world).AddListener(
+            CustomEventSystem::Callback<int32_t>::OfClosure([this](int32_t v) { changes.push_back(v); }));
     }
 };
 

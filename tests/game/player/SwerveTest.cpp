@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "game/player/StopBeforeFinish.h"
 #include "tests/game/support/GameFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace fixture;
 
@@ -125,7 +125,8 @@ TEST_F(Swerve, OnlyThePlayersBodyTripsTheStopTrigger) {
     stop.AddComponent<StopBeforeFinish>().movementData = s.movement;
     stop.GetTransform().SetPosition(s.player->GetTransform().Position() + Vec3(0, 0, 3));
 
-    GameObject& item = s.SpawnItem(s.player->GetTransform().Position() + Vec3(3, 0, 3)); // inside the volume from the start
+    GameObject& item =
+        s.SpawnItem(s.player->GetTransform().Position() + Vec3(3, 0, 3)); // inside the volume from the start
     (void)item;
     s.StepSeconds(0.3);
     EXPECT_FLOAT_EQ(s.movement->MovementSpeed, 5.0f); // not there yet

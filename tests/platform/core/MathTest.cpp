@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/Math.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 
@@ -9,7 +9,8 @@ namespace {
 // Applying z, then x, then y: a vector is rotated about z first.
 TEST(Math, EulerAppliesZThenXThenY) {
     const Quat q = math::FromEuler({90, 90, 90});
-    const Quat manual = glm::angleAxis(math::PI / 2, Vec3(0, 1, 0)) * glm::angleAxis(math::PI / 2, Vec3(1, 0, 0)) *
+    const Quat manual = glm::angleAxis(math::PI / 2, Vec3(0, 1, 0)) *
+                        glm::angleAxis(math::PI / 2, Vec3(1, 0, 0)) *
                         glm::angleAxis(math::PI / 2, Vec3(0, 0, 1));
     EXPECT_TRUE(math::ApproxEqual(q, manual));
     // (1,0,0) --z90--> (0,1,0) --x90--> (0,0,1) --y90--> (1,0,0)
@@ -42,9 +43,11 @@ TEST_P(EulerRoundTrip, ToEulerInvertsFromEuler) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{31, 0, 0}}, EulerCase{{-61.311f, -101.988f, 57.02f}},
-                                           EulerCase{{-121, -160, 203}}, EulerCase{{20, 0, 0}}, EulerCase{{89.9f, 10, 20}},
-                                           EulerCase{{90, 45, 0}}, EulerCase{{-90, 0, 30}}, EulerCase{{10, 370, -20}}));
+                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{31, 0, 0}},
+                                           EulerCase{{-61.311f, -101.988f, 57.02f}},
+                                           EulerCase{{-121, -160, 203}}, EulerCase{{20, 0, 0}},
+                                           EulerCase{{89.9f, 10, 20}}, EulerCase{{90, 45, 0}},
+                                           EulerCase{{-90, 0, 30}}, EulerCase{{10, 370, -20}}));
 
 TEST(Math, ToEulerGivesTheUsualNumbersWhereTheyAreUnique) {
     const Vec3 e = math::ToEuler(math::FromEuler({-61.311f, -101.988f, 57.02f}));

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "platform/core/Random.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace platform;
 

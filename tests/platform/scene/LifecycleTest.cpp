@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/scene/World.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "platform/scene/World.h"
 
 using namespace platform;
 
@@ -127,8 +126,8 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameChildrenFirst) {
     world.Destroy(&root);
     EXPECT_TRUE(rootRef); // still there until the end of the frame
     world.Step(0.02);
-    EXPECT_EQ(journal, (Journal{"root:update", "child:update", "child:disable", "child:destroy", "root:disable",
-                                "root:destroy"}));
+    EXPECT_EQ(journal, (Journal{"root:update", "child:update", "child:disable", "child:destroy",
+                                "root:disable", "root:destroy"}));
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(rootRef.Get(), nullptr);
@@ -138,7 +137,8 @@ TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
     GameObject& o = world.CreateObject("o");
     Ref<GameObject> ref(o);
     world.Destroy(&o, 1.0f);
-    for (int i = 0; i < 49; ++i) world.Step(0.02);
+    for (int i = 0; i < 49; ++i)
+        world.Step(0.02);
     EXPECT_TRUE(ref);
     world.Step(0.02);
     EXPECT_FALSE(ref);
@@ -147,10 +147,12 @@ TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
     Ref<GameObject> slowRef(slow);
     world.Destroy(&slow, 0.1f);
     world.GetTime().timeScale = 0.0f;
-    for (int i = 0; i < 100; ++i) world.Step(0.02);
+    for (int i = 0; i < 100; ++i)
+        world.Step(0.02);
     EXPECT_TRUE(slowRef);
     world.GetTime().timeScale = 1.0f;
-    for (int i = 0; i < 5; ++i) world.Step(0.02);
+    for (int i = 0; i < 5; ++i)
+        world.Step(0.02);
     EXPECT_FALSE(slowRef);
 }
 
@@ -162,7 +164,8 @@ TEST_F(LifecycleTest, ReferencesToReusedSlotsStayEmpty) {
     Ref<Transform> transformRef(a.GetTransform());
     world.Destroy(&a);
     world.Step(0.02);
-    for (int i = 0; i < 10; ++i) world.CreateObject("b" + std::to_string(i)).AddComponent<Quiet>();
+    for (int i = 0; i < 10; ++i)
+        world.CreateObject("b" + std::to_string(i)).AddComponent<Quiet>();
     EXPECT_FALSE(objectRef);
     EXPECT_FALSE(componentRef);
     EXPECT_FALSE(transformRef);
@@ -192,8 +195,8 @@ TEST_F(LifecycleTest, HooksThatBuildMoreObjectsAwakenThem) {
     world.Instantiate(outer);
     // The inner template awakens at its own end, inside the spawner's OnCreate, together with
     // everything else built so far that has not awakened, in creation order.
-    EXPECT_EQ(journal, (Journal{"spawned:create", "spawned:enable", "inner:create", "inner:enable", "after:create",
-                                "after:enable"}));
+    EXPECT_EQ(journal, (Journal{"spawned:create", "spawned:enable", "inner:create", "inner:enable",
+                                "after:create", "after:enable"}));
 }
 
 TEST_F(LifecycleTest, ComponentLookups) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 
@@ -32,7 +32,8 @@ TEST_F(TransformTest, SettingWorldPositionUnderARotatedScaledParent) {
     c.SetPosition({5, 6, 7});
     EXPECT_TRUE(math::ApproxEqual(c.Position(), Vec3(5, 6, 7)));
     // Undo by hand: local = S^-1 R^-1 (world - t)
-    const Vec3 local = Vec3(1.0f / 1, 1.0f / 3, 1.0f / 1) * (glm::inverse(math::FromEuler({0, 0, 90})) * Vec3(0, 6, 7));
+    const Vec3 local =
+        Vec3(1.0f / 1, 1.0f / 3, 1.0f / 1) * (glm::inverse(math::FromEuler({0, 0, 90})) * Vec3(0, 6, 7));
     EXPECT_TRUE(math::ApproxEqual(c.LocalPosition(), local));
 }
 
