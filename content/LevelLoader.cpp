@@ -165,6 +165,14 @@ void CheckZ(Checker& c, const std::string& path, float z, const Bounds& b) {
     }
 }
 
+// The required z of a piece, checked to lie on the level's stretch of track (0 when it is missing).
+float TrackZ(Checker& c, const json& p, const std::string& path, const Bounds& b) {
+    const std::optional<float> z = c.Number(p, path, "z", true);
+    if (!z) return 0.0f;
+    CheckZ(c, path, *z, b);
+    return *z;
+}
+
 const std::initializer_list<std::pair<const char*, Side>> SIDES = {{"left", Side::Left},
                                                                    {"right", Side::Right}};
 
@@ -245,10 +253,7 @@ void ParseGate(Checker& c, const json& p, const std::string& path, const Bounds&
                    .value_or("");
     gate.x = c.NumberOr(p, path, "x", 0.0f);
     gate.width = c.NumberOr(p, path, "width", 6.0f);
-    if (const auto z = c.Number(p, path, "z", true)) {
-        gate.z = *z;
-        CheckZ(c, path, *z, b);
-    }
+    gate.z = TrackZ(c, p, path, b);
     if (gate.width < 0.5f || gate.width > 2 * TRACK_HALF_WIDTH)
         c.Fail(Checker::Join(path, "width"), fmt::format("a width from 0.5 to {}", 2 * TRACK_HALF_WIDTH),
                fmt::format("{}", gate.width));
@@ -273,10 +278,7 @@ void ParseObstacle(Checker& c, const json& p, const std::string& path, const Bou
     o.width = c.NumberOr(p, path, "width", 1.0f);
     o.sweep = c.NumberOr(p, path, "sweep", o.dynamic ? 2.0f : 0.0f);
     o.period = c.NumberOr(p, path, "period", 2.0f);
-    if (const auto z = c.Number(p, path, "z", true)) {
-        o.z = *z;
-        CheckZ(c, path, *z, b);
-    }
+    o.z = TrackZ(c, p, path, b);
     if (o.width < 0.2f || o.width > 2 * TRACK_HALF_WIDTH)
         c.Fail(Checker::Join(path, "width"), fmt::format("a width from 0.2 to {}", 2 * TRACK_HALF_WIDTH),
                fmt::format("{}", o.width));
@@ -293,10 +295,7 @@ void ParsePit(Checker& c, const json& p, const std::string& path, const Bounds& 
     PitPiece pit;
     pit.side = c.Choice<Side>(p, path, "side", true, SIDES).value_or(Side::Left);
     pit.length = c.NumberOr(p, path, "length", 2.0f);
-    if (const auto z = c.Number(p, path, "z", true)) {
-        pit.z = *z;
-        CheckZ(c, path, *z, b);
-    }
+    pit.z = TrackZ(c, p, path, b);
     if (pit.length < 0.5f || pit.length > 20.0f)
         c.Fail(Checker::Join(path, "length"), "a length from 0.5 to 20", fmt::format("{}", pit.length));
     out.pits.push_back(pit);
@@ -306,10 +305,7 @@ void ParseAbyss(Checker& c, const json& p, const std::string& path, const Bounds
     c.OnlyKeys(p, path, {"type", "z", "length"});
     AbyssPiece a;
     a.length = c.NumberOr(p, path, "length", 6.0f);
-    if (const auto z = c.Number(p, path, "z", true)) {
-        a.z = *z;
-        CheckZ(c, path, *z, b);
-    }
+    a.z = TrackZ(c, p, path, b);
     if (a.length < 1.0f || a.length > 40.0f)
         c.Fail(Checker::Join(path, "length"), "a length from 1 to 40", fmt::format("{}", a.length));
     out.abysses.push_back(a);
@@ -320,10 +316,7 @@ void ParseSell(Checker& c, const json& p, const std::string& path, const Bounds&
     SellPiece s;
     s.x = c.NumberOr(p, path, "x", 0.0f);
     s.width = c.NumberOr(p, path, "width", 6.0f);
-    if (const auto z = c.Number(p, path, "z", true)) {
-        s.z = *z;
-        CheckZ(c, path, *z, b);
-    }
+    s.z = TrackZ(c, p, path, b);
     if (s.width < 0.5f || s.width > 2 * TRACK_HALF_WIDTH)
         c.Fail(Checker::Join(path, "width"), fmt::format("a width from 0.5 to {}", 2 * TRACK_HALF_WIDTH),
                fmt::format("{}", s.width));
@@ -335,10 +328,7 @@ void ParseHand(Checker& c, const json& p, const std::string& path, const Bounds&
     c.OnlyKeys(p, path, {"type", "x", "z"});
     HandPiece h;
     h.x = c.NumberOr(p, path, "x", 0.0f);
-    if (const auto z = c.Number(p, path, "z", true)) {
-        h.z = *z;
-        CheckZ(c, path, *z, b);
-    }
+    h.z = TrackZ(c, p, path, b);
     CheckX(c, path, h.x, 0.5f);
     out.hands.push_back(h);
 }
