@@ -18,6 +18,13 @@ class Transform;
 //   OnTrigger* when one of its object's colliders meets another (also while disabled, never while
 //              the object is inactive).
 // Hooks must be public so the world can tell which components have per-frame work.
+namespace detail {
+// One address per component type in the program: looking a component up by its exact type is a
+// pointer comparison (comparing type_info may compare the mangled names).
+template <class T>
+inline constexpr char COMPONENT_TYPE_KEY = 0;
+} // namespace detail
+
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -54,6 +61,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* _gameObject = nullptr;
+    const void* _typeKey = nullptr; // detail::COMPONENT_TYPE_KEY of its own type
     bool _enabled = true;
     bool _created = false;
     bool _started = false;

@@ -80,6 +80,7 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    component->_typeKey = &detail::COMPONENT_TYPE_KEY<T>;
     AttachComponent(std::move(component), HasOwnUpdate<T>(), HasOwnStart<T>());
     return ref;
 }
@@ -89,8 +90,7 @@ T* GameObject::GetComponent() const {
     for (const auto& c : _components) {
         if (c->_destroyed) continue;
         if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
-            const Component& component = *c;
-            if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+            if (c->_typeKey == &detail::COMPONENT_TYPE_KEY<T>) return static_cast<T*>(c.get());
         } else {
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }

@@ -142,7 +142,7 @@ void UiSystem::LayOut() {
     // Index loop: nothing registers during layout, but stay safe if a hook ever does.
     for (size_t i = 0; i < _canvases.size(); ++i) {
         Canvas* canvas = _canvases[i].Get();
-        if (canvas == nullptr || !canvas->IsRoot()) continue;
+        if (canvas == nullptr || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsRoot()) continue;
         if (canvas->space == CanvasSpace::Screen && fit) canvas->FitScreen(screenSize);
         LayOutChildren(canvas->GetTransform(), canvas->GetComponent<RectTransform>()->LocalRect());
     }
@@ -150,6 +150,7 @@ void UiSystem::LayOut() {
 
 void UiSystem::LayOutChildren(const Transform& parent, const Rect& parentRect) {
     for (const Transform* child : parent.Children()) {
+        if (!child->GetGameObject().ActiveSelf()) continue;
         if (RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>()) {
             LayOutChildren(*child, rect->LayOut(parentRect));
         } else {

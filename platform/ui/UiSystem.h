@@ -79,8 +79,11 @@ public:
     // Routes this frame's pointer state to the buttons (frame phase 2).
     void Route(const PointerState& pointer);
 
-    // Fits the screen-space canvases to the screen and places every rectangle. A screen size that
-    // is not positive and finite keeps the last layout (a zero size, a minimised window, quietly).
+    // Fits the screen-space canvases to the screen and places every rectangle that is shown. A screen
+    // size that is not positive and finite keeps the last layout (a zero size, a minimised window,
+    // quietly). Inactive subtrees keep their last placement until they are shown again: a hidden
+    // panel costs nothing per frame, and reading an element's anchored position or rectangle is
+    // always right, since those are worked out from the parent when asked.
     void LayOut();
 
     // A click by a tool or a driver: runs the button's click listeners when a press and release at

@@ -80,6 +80,37 @@ TEST_F(UiTest, UnusableScreenSizeKeepsTheLastLayout) {
     EXPECT_EQ(canvasObject.GetTransform().Position(), Vec3(270, 480, 0));
 }
 
+// A hidden panel is not laid out every frame; it must still read right while hidden and stand in the
+// right place on the first frame it is shown after the window changed.
+TEST_F(UiTest, HiddenPanelFollowsAResizeWhenShownAgain) {
+    world.Input().screenSize = {1080, 1920};
+    GameObject& canvasObject = MakeCanvas("Canvas");
+    GameObject& panel = MakeRect(canvasObject, "Panel", {0, 0}, {400, 400});
+    GameObject& corner = MakeRect(panel, "Corner", {-20, -20}, {40, 40});
+    RectTransform& cornerRect = *corner.GetComponent<RectTransform>();
+    cornerRect.anchorMin = cornerRect.anchorMax = cornerRect.pivot = Vec2(1.0f);
+    RectTransform& panelRect = *panel.GetComponent<RectTransform>();
+    panelRect.anchorMin = Vec2(0.0f);
+    panelRect.anchorMax = Vec2(1.0f);
+    panelRect.sizeDelta = Vec2(0.0f); // the panel covers the canvas
+    cornerRect.SetAnchoredPosition({-20, -20});
+    world.Step(DT);
+    EXPECT_NEAR(cornerRect.ScreenRect().max.x, 1060.0f, 1e-2f);
+
+    panel.SetActive(false);
+    world.Input().screenSize = {1080, 2400}; // a taller window while the panel is away
+    world.Step(DT);
+    EXPECT_EQ(cornerRect.AnchoredPosition(), Vec2(-20, -20));
+    EXPECT_NEAR(cornerRect.Size().x, 40.0f, 1e-4f);
+
+    panel.SetActive(true);
+    world.Step(DT);
+    const Rect shown = cornerRect.ScreenRect();
+    EXPECT_NEAR(shown.max.x, 1060.0f, 1e-2f);
+    EXPECT_NEAR(shown.max.y, 2380.0f, 1e-2f) << "the corner follows the new top edge";
+    EXPECT_EQ(cornerRect.AnchoredPosition(), Vec2(-20, -20));
+}
+
 TEST_F(UiTest, WorldCanvasIsPlacedByItsTransform) {
     world.CreateObject("Camera").AddComponent<Camera>().SetMain();
     GameObject& label = MakeCanvas("GateLabel", 0, CanvasSpace::World);
