@@ -145,6 +145,10 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         std::vector<double> frameCosts;
         frameCosts.reserve(200000);
         uint64_t gameAllocations = 0, botAllocations = 0, steadyFrames = 0;
+        // Frames in which no object was made or destroyed, and the others (a pop-up, a gate's effect).
+        uint64_t quietAllocations = 0, quietFrames = 0, busyAllocations = 0, busyObjects = 0;
+        std::vector<double> quietCosts;
+        quietCosts.reserve(200000);
         double playing = 0.0;
         bool played = false;
         for (int frame = 0; frame < 60 * 300; ++frame) {
@@ -155,16 +159,27 @@ void BM_DensestLevelFrame(benchmark::State& state) {
                 bot.Act(world, DT);
                 if (steady) botAllocations += allocations.Count();
             }
+            const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
             bench::AllocationScope allocations;
             const auto start = Clock::now();
             session->Step(DT);
             const double cost = Seconds(Clock::now() - start);
+            const uint64_t count = allocations.Count();
+            const uint64_t objects = (world.ObjectsMade() - made) + (world.ObjectsGone() - gone);
             if (steady) {
-                gameAllocations += allocations.Count();
+                gameAllocations += count;
                 ++steadyFrames;
+                if (objects == 0) {
+                    quietAllocations += count;
+                    ++quietFrames;
+                } else {
+                    busyAllocations += count;
+                    busyObjects += objects;
+                }
             }
             if (running) {
                 frameCosts.push_back(cost);
+                if (objects == 0) quietCosts.push_back(cost);
                 playing += DT;
                 played = true;
             } else if (played) {
@@ -184,26 +199,36 @@ void BM_DensestLevelFrame(benchmark::State& state) {
 
         const double median = Percentile(frameCosts, 0.5);
         const double p99 = Percentile(frameCosts, 0.99);
+        const double quietMedian = Percentile(quietCosts, 0.5);
+        const double quietP99 = Percentile(quietCosts, 0.99);
         const double emptyMedian = Percentile(emptyCosts, 0.5);
+        auto per = [](uint64_t a, uint64_t b) {
+            return b ? static_cast<double>(a) / static_cast<double>(b) : 0.0;
+        };
         state.SetIterationTime(median);
         state.counters["level"] = densest;
         state.counters["frames"] = static_cast<double>(frameCosts.size());
         state.counters["median_ms"] = median * 1e3;
         state.counters["p99_ms"] = p99 * 1e3;
         state.counters["p99_over_median"] = median > 0 ? p99 / median : 0.0;
+        state.counters["quiet_p99_over_median"] = quietMedian > 0 ? quietP99 / quietMedian : 0.0;
         state.counters["vs_empty_world"] = emptyMedian > 0 ? median / emptyMedian : 0.0;
-        state.counters["game_allocs_per_frame"] =
-            steadyFrames ? static_cast<double>(gameAllocations) / static_cast<double>(steadyFrames) : 0.0;
-        state.counters["bot_allocs_per_frame"] =
-            steadyFrames ? static_cast<double>(botAllocations) / static_cast<double>(steadyFrames) : 0.0;
+        state.counters["game_allocs_per_frame"] = per(gameAllocations, steadyFrames);
+        state.counters["quiet_allocs_per_frame"] = per(quietAllocations, quietFrames);
+        state.counters["allocs_per_object"] = per(busyAllocations, busyObjects);
+        state.counters["bot_allocs_per_frame"] = per(botAllocations, steadyFrames);
         std::printf(
             "densest level (index %d, %zu frames of play): frame median %.4f ms (goal < 0.2), p99 %.4f ms "
-            "(%.2fx the median, goal < 2); an empty world's frame %.4f ms (ratio %.1f); heap allocations per "
-            "steady frame: game %.3f, bot %.3f (goal 0)\n",
+            "(%.2fx the median, goal < 2); an empty world's frame %.4f ms (ratio %.1f)\n"
+            "  frames that make or destroy no object (%zu): median %.4f ms, p99 %.4f ms (%.2fx)\n"
+            "  heap allocations per steady frame: game %.3f, bot %.3f (goal 0); in the %llu frames that "
+            "make or destroy no object: %.3f; where objects come and go: %.1f per object made or destroyed\n",
             densest, frameCosts.size(), median * 1e3, p99 * 1e3, median > 0 ? p99 / median : 0.0,
-            emptyMedian * 1e3, emptyMedian > 0 ? median / emptyMedian : 0.0,
-            steadyFrames ? static_cast<double>(gameAllocations) / static_cast<double>(steadyFrames) : 0.0,
-            steadyFrames ? static_cast<double>(botAllocations) / static_cast<double>(steadyFrames) : 0.0);
+            emptyMedian * 1e3, emptyMedian > 0 ? median / emptyMedian : 0.0, quietCosts.size(),
+            quietMedian * 1e3, quietP99 * 1e3, quietMedian > 0 ? quietP99 / quietMedian : 0.0,
+            per(gameAllocations, steadyFrames), per(botAllocations, steadyFrames),
+            static_cast<unsigned long long>(quietFrames), per(quietAllocations, quietFrames),
+            per(busyAllocations, busyObjects));
     }
 }
 BENCHMARK(BM_DensestLevelFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -57,6 +57,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     _table.Register(ref._transform, *this);
     ref._ownerIndex = _objects.size();
     _objects.push_back(std::move(object));
+    ++_objectsMade;
     if (parent != nullptr) {
         ref._transform._parent = parent;
         parent->_children.push_back(&ref._transform);
@@ -287,11 +288,14 @@ void World::RunDestruction() {
 void World::DestroyNow(GameObject& object) {
     object._destroyed = true;
     object._markedForDestroy = true;
-    // Children first.
-    const std::vector<Transform*> children = object._transform._children;
-    for (Transform* child : children) {
+    // Children first, in order. Each one leaves the list as it is destroyed, so the next one moves
+    // up into its place (walking the live list copies nothing).
+    std::vector<Transform*>& children = object._transform._children;
+    for (size_t i = 0; i < children.size();) {
+        Transform* child = children[i];
         GameObject& c = child->GetGameObject();
         if (!c._destroyed) DestroyNow(c);
+        if (i < children.size() && children[i] == child) ++i;
     }
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& c = *object._components[i];
@@ -312,6 +316,7 @@ void World::DestroyNow(GameObject& object) {
     _table.Unregister(object._transform);
     _table.Unregister(object);
     _anyDestroyed = true;
+    ++_objectsGone;
     _graveyard.push_back(std::move(_objects[object._ownerIndex]));
 }
 

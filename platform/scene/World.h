@@ -65,6 +65,9 @@ public:
     GameObject* Find(const std::string& name) const;
     // Every live object in creation order (destroyed ones are removed at the end of a frame).
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+    // Objects made and destroyed since the world began (tools tell busy frames from quiet ones).
+    uint64_t ObjectsMade() const { return _objectsMade; }
+    uint64_t ObjectsGone() const { return _objectsGone; }
 
     // The frame.
     void Step(double dt);
@@ -125,6 +128,8 @@ private:
     std::vector<DelayedDestroy> _delayedDestroy;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<std::unique_ptr<GameObject>> _graveyard;
+    uint64_t _objectsMade = 0;
+    uint64_t _objectsGone = 0;
     double _physicsAccumulator = 0.0;
     int _buildDepth = 0;
     bool _anyDestroyed = false;

@@ -59,9 +59,17 @@ void Store::Pend(std::string_view key, std::optional<Value> value) {
     auto it = _pending.find(key);
     if (it != _pending.end()) {
         it->second = std::move(value);
-    } else {
-        _pending.emplace(std::string(key), std::move(value));
+        return;
     }
+    if (_spare.empty()) {
+        _pending.emplace(std::string(key), std::move(value));
+        return;
+    }
+    Changes::node_type entry = std::move(_spare.back());
+    _spare.pop_back();
+    entry.key().assign(key);
+    entry.mapped() = std::move(value);
+    _pending.insert(std::move(entry));
 }
 
 void Store::DeleteAll() {
@@ -73,7 +81,8 @@ void Store::DeleteAll() {
 bool Store::Flush() {
     if (_pending.empty()) return true;
     if (!Persist(_pending)) return false;
-    _pending.clear();
+    while (!_pending.empty())
+        _spare.push_back(_pending.extract(_pending.begin()));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -50,6 +51,9 @@ private:
 
     Values _values;
     Changes _pending;
+    // Entries of flushed changes, kept for the next writes: a game that writes the same few keys
+    // every few frames allocates nothing for them once they have been written.
+    std::vector<Changes::node_type> _spare;
 };
 
 // Keeps everything in memory only (tests, and a fallback when no save directory can be used).
