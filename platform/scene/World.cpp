@@ -102,6 +102,7 @@ GameObject* World::Find(const std::string& name) const {
 }
 
 void World::OnComponentAttached(Component& component, bool hasUpdate, bool hasStart) {
+    ++_hierarchyVersion;
     _table.Register(component, *this);
     component._hasUpdate = hasUpdate;
     component._started = !hasStart;
@@ -148,6 +149,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::OnParentChanged(GameObject& object) {
+    ++_hierarchyVersion;
     OnActiveChanged(object);
 }
 
@@ -317,6 +319,7 @@ void World::DestroyNow(GameObject& object) {
     _table.Unregister(object);
     _anyDestroyed = true;
     ++_objectsGone;
+    ++_hierarchyVersion;
     _graveyard.push_back(std::move(_objects[object._ownerIndex]));
 }
 

@@ -68,6 +68,9 @@ public:
     // Objects made and destroyed since the world began (tools tell busy frames from quiet ones).
     uint64_t ObjectsMade() const { return _objectsMade; }
     uint64_t ObjectsGone() const { return _objectsGone; }
+    // Changes whenever an object changes parent, gains a component or is destroyed: what is worked
+    // out from the hierarchy can be kept until it changes.
+    uint64_t HierarchyVersion() const { return _hierarchyVersion; }
 
     // The frame.
     void Step(double dt);
@@ -130,6 +133,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     uint64_t _objectsMade = 0;
     uint64_t _objectsGone = 0;
+    uint64_t _hierarchyVersion = 0;
     double _physicsAccumulator = 0.0;
     int _buildDepth = 0;
     bool _anyDestroyed = false;

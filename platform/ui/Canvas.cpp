@@ -15,8 +15,12 @@ float Canvas::ScaleFactorFor(Vec2 screenSize, Vec2 reference) {
 }
 
 bool Canvas::IsRoot() const {
+    const uint64_t version = GetGameObject().GetWorld().HierarchyVersion();
+    if (version == _rootVersion) return _isRoot;
     const Transform* parent = GetTransform().Parent();
-    return parent == nullptr || RootOf(parent->GetGameObject()) == nullptr;
+    _isRoot = parent == nullptr || RootOf(parent->GetGameObject()) == nullptr;
+    _rootVersion = version;
+    return _isRoot;
 }
 
 Canvas* Canvas::RootOf(const GameObject& object) {

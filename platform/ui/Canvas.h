@@ -61,6 +61,9 @@ public:
 private:
     float _scaleFactor = 1.0f;
     uint32_t _sequence = 0;
+    // IsRoot as of a hierarchy version of the world (asked for every canvas every frame).
+    mutable uint64_t _rootVersion = ~uint64_t{0};
+    mutable bool _isRoot = true;
     friend class UiSystem;
 };
 

@@ -111,6 +111,28 @@ TEST_F(UiTest, HiddenPanelFollowsAResizeWhenShownAgain) {
     EXPECT_EQ(cornerRect.AnchoredPosition(), Vec2(-20, -20));
 }
 
+// Whether a canvas is a root is kept between frames; every change of the hierarchy must show at once.
+TEST_F(UiTest, ACanvasIsARootUntilACanvasComesAboveIt) {
+    GameObject& outer = MakeCanvas("Outer");
+    GameObject& inner = MakeCanvas("Inner");
+    GameObject& holder = world.CreateObject("Holder");
+    const Canvas& innerCanvas = *inner.GetComponent<Canvas>();
+    world.Step(DT);
+    EXPECT_TRUE(innerCanvas.IsRoot());
+
+    inner.GetTransform().SetParent(&outer.GetTransform());
+    EXPECT_FALSE(innerCanvas.IsRoot()) << "moved under a canvas";
+    inner.GetTransform().SetParent(&holder.GetTransform());
+    EXPECT_TRUE(innerCanvas.IsRoot()) << "under a plain object";
+    holder.AddComponent<RectTransform>();
+    holder.AddComponent<Canvas>();
+    EXPECT_FALSE(innerCanvas.IsRoot()) << "its parent became a canvas";
+    world.Destroy(&holder);
+    world.Step(DT);
+    EXPECT_EQ(world.Find("Inner"), nullptr) << "destroyed with its parent";
+    EXPECT_TRUE(outer.GetComponent<Canvas>()->IsRoot());
+}
+
 TEST_F(UiTest, WorldCanvasIsPlacedByItsTransform) {
     world.CreateObject("Camera").AddComponent<Camera>().SetMain();
     GameObject& label = MakeCanvas("GateLabel", 0, CanvasSpace::World);
