@@ -111,18 +111,24 @@ void World::OnComponentAttached(Component& component, bool hasUpdate, bool hasSt
 }
 
 void World::AwakePending() {
-    // Components built while these hooks run form a batch of their own.
+    // Components built while these hooks run form a batch of their own; a hook that instantiates
+    // awakens its objects in a nested call, which takes the next batch list. The lists keep their
+    // room, so awakening allocates nothing once the world has warmed up.
+    const size_t depth = _awakeDepth++;
+    if (_awakeBatches.size() <= depth) _awakeBatches.emplace_back();
     while (!_pendingAwake.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(_pendingAwake);
-        for (Component* c : batch) {
+        _awakeBatches[depth].swap(_pendingAwake);
+        for (size_t i = 0; i < _awakeBatches[depth].size(); ++i) {
+            Component* c = _awakeBatches[depth][i];
             if (c->_destroyed || c->_created) continue;
             c->_created = true;
             c->OnCreate();
             if (!c->_started) _pendingStart.push_back(c);
             UpdateLive(*c);
         }
+        _awakeBatches[depth].clear();
     }
+    --_awakeDepth;
 }
 
 // ---------------------------------------------------------------- activation
@@ -324,7 +330,8 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::DestroyEverything() {
-    AwakePending();
+    // Components that never awoke (a scene that failed its checks) are not woken to be torn down:
+    // they have neither OnCreate nor OnDestroy.
     for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) {
         GameObject* o = it->get();
         if (o != nullptr && !o->_destroyed && o->_transform._parent == nullptr) DestroyNow(*o);

@@ -122,6 +122,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _pendingAwake;
+    std::vector<std::vector<Component*>> _awakeBatches; // one per nesting depth of AwakePending
+    size_t _awakeDepth = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _updatables;
     struct DelayedDestroy {

@@ -173,6 +173,21 @@ TEST_F(LifecycleTest, ReferencesToReusedSlotsStayEmpty) {
     EXPECT_FALSE(Ref<GameObject>().IsSet());
 }
 
+// A scene that is built but never woken (its wiring failed a check) is torn down without running
+// any of its hooks: waking it only to destroy it would run code on fields nobody wired.
+TEST(LifecycleTeardown, ObjectsThatNeverAwokeAreNotWokenToBeDestroyed) {
+    Journal journal;
+    {
+        World world{WorldServices::Quiet()};
+        GameObject& awake = world.CreateObject("awake");
+        awake.AddComponent<Probe>(journal, "awake");
+        world.AwakePending();
+        world.CreateObject("late").AddComponent<Probe>(journal, "late");
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Journal{"awake:disable", "awake:destroy"}));
+}
+
 TEST_F(LifecycleTest, HooksThatBuildMoreObjectsAwakenThem) {
     struct Spawner : Component {
         Journal* journal = nullptr;
