@@ -28,6 +28,7 @@ Autoplay::Outcome Autoplay::Play(const Options& options) {
         const bool ended = Frame(options.dt, options.record);
         ++outcome.frames;
         ++framesWaiting;
+        if (options.watcher != nullptr && !options.watcher->AfterFrame(world, outcome.error)) break;
         if (ended) {
             ++played;
             framesWaiting = 0;

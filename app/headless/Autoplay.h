@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace platform {
+class World;
+}
+
 namespace app {
 
 class GameSession;
@@ -14,12 +18,21 @@ class Recording;
 // The bot playing a session level after level, frame by frame at a fixed frame time.
 class Autoplay {
 public:
+    // Looks at the world after every frame of the run (pictures of its moments). False stops the run
+    // with the message.
+    class FrameWatcher {
+    public:
+        virtual ~FrameWatcher() = default;
+        virtual bool AfterFrame(platform::World& world, std::string& error) = 0;
+    };
+
     struct Options {
         int levels = 10;
         double dt = 1.0 / 60.0;
         // A level that has not come back to the start screen after this many seconds of frames is stuck.
         double levelTimeout = 600.0;
         Recording* record = nullptr;
+        FrameWatcher* watcher = nullptr;
         std::function<void(const LevelResult& result, int played)> onLevel;
     };
 

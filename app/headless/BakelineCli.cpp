@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -49,29 +51,35 @@ std::function<void(const platform::LogLine&)> LogPrinter(std::ostream& err, bool
     };
 }
 
-int RunBakeline(int argc, const char* const* argv, Io io) {
-    CLI::App app{"Bakeline without a window: let the bot play, drive the game from a script, replay a "
-                 "recorded run, look after the save and the levels.",
+int RunBakeline(int argc, const char* const* argv, Io io, const CliExtensions& extensions) {
+    CLI::App app{"Bakeline: let the bot play, drive the game from a script, replay a recorded run, look "
+                 "after the save and the levels" +
+                     std::string(extensions.commands.empty() ? "." : "; play in a window and take pictures."),
                  "bakeline"};
     app.require_subcommand(1);
     app.fallthrough(false);
-    const struct {
-        const char* name;
+    struct Entry {
+        std::string name;
         CommandRun run;
-    } commands[] = {{"sim", AddSimCommand(app, io)},
-                    {"replay", AddReplayCommand(app, io)},
-                    {"drive", AddDriveCommand(app, io)},
-                    {"save", AddSaveCommand(app, io)},
-                    {"levels", AddLevelsCommand(app, io)}};
+    };
+    std::vector<Entry> commands = {{"sim", AddSimCommand(app, io, extensions.pictures)},
+                                   {"replay", AddReplayCommand(app, io)},
+                                   {"drive", AddDriveCommand(app, io)},
+                                   {"save", AddSaveCommand(app, io)},
+                                   {"levels", AddLevelsCommand(app, io)}};
+    for (const CliExtensions::Command& extra : extensions.commands)
+        commands.push_back({extra.name, extra.add(app, io)});
     const auto known = [&commands](const char* name) {
-        for (const auto& command : commands) {
-            if (std::string_view(name) == command.name) return true;
+        for (const Entry& command : commands) {
+            if (command.name == name) return true;
         }
         return false;
     };
     if (argc > 1 && argv[1][0] != '-' && !known(argv[1])) {
-        io.err << "bakeline: unknown subcommand '" << argv[1]
-               << "' (expected sim, replay, drive, save or levels)\n"
+        std::string names;
+        for (size_t i = 0; i < commands.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ") + commands[i].name;
+        io.err << "bakeline: unknown subcommand '" << argv[1] << "' (expected " << names << ")\n"
                << "Run 'bakeline --help' for the usage.\n";
         return 2;
     }
@@ -88,7 +96,7 @@ int RunBakeline(int argc, const char* const* argv, Io io) {
                << "Run 'bakeline --help' (or 'bakeline SUBCOMMAND --help') for the usage.\n";
         return 2;
     }
-    for (const auto& command : commands) {
+    for (const Entry& command : commands) {
         if (app.got_subcommand(command.name)) return command.run();
     }
     return 2;

@@ -4,6 +4,6 @@
 namespace app {
 
 // Parses the arguments and runs the subcommand they name.
-int RunBakeline(int argc, const char* const* argv, Io io);
+int RunBakeline(int argc, const char* const* argv, Io io, const CliExtensions& extensions = {});
 
 } // namespace app

@@ -1,13 +1,15 @@
 #pragma once
 // The subcommands of `bakeline`. Each one adds itself to the command line and hands back what runs
 // it once the arguments are parsed, so a front end adds a subcommand with one more function
-// (the window's `play` and the picture tool's `shot` come that way).
+// (app/picture adds `play` and `shot` that way, through CliExtensions).
 #include "app/headless/GameSession.h"
+#include "app/headless/PictureMaker.h"
 
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -25,11 +27,23 @@ struct Io {
 // level file that cannot be used), 2 bad arguments.
 using CommandRun = std::function<int()>;
 
-CommandRun AddSimCommand(CLI::App& app, Io& io);
+// `sim --screenshots DIR` draws through `pictures`; without one the option says this build cannot.
+CommandRun AddSimCommand(CLI::App& app, Io& io, PictureMakerFactory pictures = {});
 CommandRun AddReplayCommand(CLI::App& app, Io& io);
 CommandRun AddDriveCommand(CLI::App& app, Io& io);
 CommandRun AddSaveCommand(CLI::App& app, Io& io);
 CommandRun AddLevelsCommand(CLI::App& app, Io& io);
+
+// What a front end that can draw adds to the command line: its own subcommands, and the pictures
+// of `sim --screenshots`.
+struct CliExtensions {
+    struct Command {
+        const char* name;
+        std::function<CommandRun(CLI::App& app, Io& io)> add;
+    };
+    std::vector<Command> commands;
+    PictureMakerFactory pictures;
+};
 
 // The save options shared by the subcommands: --save PATH, and --fresh where offered.
 struct SaveOptions {

@@ -2,6 +2,7 @@
 #include "app/headless/Commands.h"
 #include "app/headless/MainSceneBridge.h"
 #include "app/headless/Recording.h"
+#include "app/headless/RunScreenshots.h"
 #include "app/headless/SceneQuery.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
@@ -22,16 +23,37 @@ struct SimOptions {
     double dt = 1.0 / 60.0;
     double timeout = 600.0;
     std::string record;
+    std::string screenshots;
     bool verbose = false;
     SaveOptions save;
 };
 
-int Fail(Io& io, const std::string& message) {
+// Pictures of the run are drawn at half the game's screen (its reference 1080 × 1920).
+constexpr int PICTURE_WIDTH = 540;
+constexpr int PICTURE_HEIGHT = 960;
+
+int Fail(Io& io, const std::string& message, int code = 1) {
     io.err << "bakeline sim: " << message << '\n';
-    return 1;
+    return code;
 }
 
-int RunSim(const SimOptions& o, Io& io) {
+// The pictures of --screenshots: the folder is checked before anything is played. Exit code 0 when
+// ready (or not asked for).
+int PrepareScreenshots(const SimOptions& o, const PictureMakerFactory& pictures, Io& io,
+                       std::unique_ptr<RunScreenshots>& out) {
+    if (o.screenshots.empty()) return 0;
+    std::string error;
+    if (!RunScreenshots::PrepareFolder(o.screenshots, error)) return Fail(io, "--screenshots: " + error, 2);
+    if (!pictures) return Fail(io, "--screenshots: this build of bakeline cannot draw pictures");
+    std::unique_ptr<PictureMaker> maker = pictures(PICTURE_WIDTH, PICTURE_HEIGHT, error);
+    if (maker == nullptr) return Fail(io, "--screenshots: cannot draw without a display here: " + error);
+    out = std::make_unique<RunScreenshots>(o.screenshots, std::move(maker));
+    return 0;
+}
+
+int RunSim(const SimOptions& o, const PictureMakerFactory& pictures, Io& io) {
+    std::unique_ptr<RunScreenshots> screenshots;
+    if (const int code = PrepareScreenshots(o, pictures, io, screenshots); code != 0) return code;
     std::string error;
     SessionSetup setup;
     if (!SetupFor(o.save, o.seed, false, setup, error)) return Fail(io, error);
@@ -64,6 +86,7 @@ int RunSim(const SimOptions& o, Io& io) {
     play.dt = o.dt;
     play.levelTimeout = o.timeout;
     play.record = recording.get();
+    play.watcher = screenshots.get();
     play.onLevel = [&io, &o](const LevelResult& result, int played) {
         io.out << RunProgress::Line(result, played, o.levels) << '\n' << std::flush;
     };
@@ -72,6 +95,9 @@ int RunSim(const SimOptions& o, Io& io) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     io.out << autoplay.Progress().Summary(wall, outcome.gameSeconds, autoplay.Bot().SkinsBought()) << '\n';
 
+    if (screenshots) {
+        io.out << "wrote " << screenshots->Written().size() << " pictures to " << o.screenshots << '\n';
+    }
     if (recording) {
         recording->final = query::State(world);
         recording->final["store"] = query::StoreEntries(world.GetStore());
@@ -84,7 +110,7 @@ int RunSim(const SimOptions& o, Io& io) {
 
 } // namespace
 
-CommandRun AddSimCommand(CLI::App& app, Io& io) {
+CommandRun AddSimCommand(CLI::App& app, Io& io, PictureMakerFactory pictures) {
     auto options = std::make_shared<SimOptions>();
     CLI::App* sim = app.add_subcommand("sim", "Play levels headless and print one line per level");
     sim->add_flag("--autoplay", options->autoplay, "Let the bot play (the only player a headless run has)");
@@ -103,9 +129,14 @@ CommandRun AddSimCommand(CLI::App& app, Io& io) {
         ->capture_default_str();
     sim->add_option("--record", options->record, "Write the run to FILE for 'bakeline replay'")
         ->type_name("FILE");
+    sim->add_option("--screenshots", options->screenshots,
+                    "Write pictures of every level into DIR (made when missing): its start screen, a "
+                    "frame mid-run, the finish with the sell button, the elevator at its height and "
+                    "the win screen, as levelNN-1-start.png ... levelNN-5-win.png (540 x 960)")
+        ->type_name("DIR");
     sim->add_flag("--verbose", options->verbose, "Also print the game's information lines");
     options->save.AddTo(*sim, true);
-    return [options, &io] { return RunSim(*options, io); };
+    return [options, &io, pictures = std::move(pictures)] { return RunSim(*options, pictures, io); };
 }
 
 } // namespace app

@@ -45,12 +45,19 @@ TEST(CommandLineTest, BadArgumentsGetAClearMessageAndExitCodeTwo) {
         std::vector<std::string> args;
         const char* errorPart;
     } cases[] = {
-        {{}, "A subcommand is required"},       {{"bogus"}, "unknown subcommand 'bogus'"},
-        {{"sim", "--levels", "0"}, "--levels"}, {{"sim", "--levels", "many"}, "--levels"},
-        {{"sim", "--dt", "0"}, "--dt"},         {{"sim", "--save", "/tmp/x", "--fresh"}, "excludes"},
-        {{"sim", "--speed", "3"}, "--speed"},   {{"replay"}, "file is required"},
-        {{"save"}, "action is required"},       {{"save", "wipe"}, "wipe"},
-        {{"levels", "draw"}, "draw"},           {{"drive", "--seed", "-4"}, "--seed"},
+        {{}, "A subcommand is required"},
+        {{"bogus"}, "unknown subcommand 'bogus'"},
+        {{"sim", "--levels", "0"}, "--levels"},
+        {{"sim", "--levels", "many"}, "--levels"},
+        {{"sim", "--dt", "0"}, "--dt"},
+        {{"sim", "--save", "/tmp/x", "--fresh"}, "excludes"},
+        {{"sim", "--speed", "3"}, "--speed"},
+        {{"replay"}, "file is required"},
+        {{"save"}, "action is required"},
+        {{"save", "wipe"}, "wipe"},
+        {{"levels", "draw"}, "draw"},
+        {{"drive", "--seed", "-4"}, "--seed"},
+        {{"sim", "--autoplay", "--fresh", "--screenshots", "/proc/bakeline-pictures"}, "--screenshots"},
     };
     for (const auto& c : cases) {
         const Outcome run = Bakeline(c.args);
@@ -68,6 +75,15 @@ TEST(CommandLineTest, HelpIsPrintedAndSucceeds) {
     const Outcome sim = Bakeline({"sim", "--help"});
     EXPECT_EQ(sim.code, 0);
     EXPECT_NE(sim.out.find("--autoplay"), std::string::npos) << sim.out;
+}
+
+TEST(CommandLineTest, PicturesAskedOfABuildThatCannotDrawAreRefusedBeforeTheRun) {
+    const std::filesystem::path folder = TempFolder("no-pictures");
+    const Outcome run = Bakeline({"sim", "--autoplay", "--fresh", "--screenshots", folder.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("cannot draw pictures"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("level 1"), std::string::npos) << "a level was played: " << run.out;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLineTest, AMissingOrBrokenRecordingIsReported) {

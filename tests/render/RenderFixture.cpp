@@ -28,6 +28,8 @@ void RenderFixture::SetUp() {
 render::PixelBuffer RenderFixture::Render(platform::World& world, int width, int height) {
     world.Input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
     world.AwakePending();
+    // Another context of the process (a picture tool under test) may have been current since.
+    _context->MakeCurrent();
     render::OffscreenTarget target;
     std::string error;
     EXPECT_TRUE(target.Create(width, height, 4, error)) << error;

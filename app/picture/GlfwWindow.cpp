@@ -1,4 +1,4 @@
-#include "app/desktop/GlfwWindow.h"
+#include "app/picture/GlfwWindow.h"
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
@@ -29,7 +29,7 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const char* title, int width, int h
     if (glfwInit() != GLFW_TRUE) {
         const char* description = nullptr;
         glfwGetError(&description);
-        error = std::string("no window system (") +
+        error = std::string("no display to open a window on (") +
                 (description != nullptr ? description : "GLFW could not start") + ")";
         return nullptr;
     }
