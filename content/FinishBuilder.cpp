@@ -70,6 +70,7 @@ platform::Text& FlatLabel(World& w, const std::string& name, GameObject& parent,
     label.text = text;
     label.fontSize = fontSize;
     label.color = color;
+    label.shrinkToFit = true;
     return label;
 }
 

@@ -124,6 +124,7 @@ platform::Text& AddLabel(platform::World& world, GameObject& parent, const std::
     label.text = text;
     label.fontSize = fontSize;
     label.color = color;
+    label.shrinkToFit = true;
     return label;
 }
 

@@ -80,18 +80,28 @@ uint32_t TextLayout::NextCodepoint(std::string_view text, size_t& at) {
 }
 
 void TextLayout::Lay(const FontAtlas& font, std::string_view text, float fontSize, TextAlignment alignment,
-                     const platform::Rect& rect, std::vector<GlyphQuad>& out) {
+                     const platform::Rect& rect, std::vector<GlyphQuad>& out, bool shrinkToFit) {
     if (!font.IsLoaded() || text.empty() || !(fontSize > 0.0f)) return;
-    // Wrapping needs a rectangle with a width; without one every paragraph is one line.
     const float rectWidth = rect.max.x - rect.min.x;
-    const float maxWidth = rectWidth > 0.0f ? rectWidth / fontSize : 1e30f;
+    const float rectHeight = rect.max.y - rect.min.y;
+    WrapAll(font, text, fontSize, rectWidth);
     std::vector<Line>& lines = _lines;
-    lines.clear();
-    for (size_t begin = 0; begin <= text.size();) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) end = text.size();
-        Wrap(font, text, begin, end, maxWidth, lines);
-        begin = end + 1;
+    if (shrinkToFit && rectWidth > 0.0f && rectHeight > 0.0f) {
+        float widest = 0.0f;
+        for (const Line& line : lines)
+            widest = std::max(widest, line.width);
+        const float tall = font.LineHeight() * static_cast<float>(lines.size());
+        // Advances leave out the glyphs' overhang and the atlas padding around them: a label that
+        // has to shrink keeps a little room for those.
+        constexpr float MARGIN = 0.92f;
+        const float wide = widest * fontSize, high = tall * fontSize;
+        float fit = 1.0f;
+        if (wide > rectWidth) fit = std::min(fit, MARGIN * rectWidth / wide);
+        if (high > rectHeight) fit = std::min(fit, MARGIN * rectHeight / high);
+        if (fit < 1.0f) {
+            fontSize *= fit;
+            WrapAll(font, text, fontSize, rectWidth);
+        }
     }
 
     const float lineHeight = font.LineHeight() * fontSize;
@@ -129,6 +139,18 @@ void TextLayout::Lay(const FontAtlas& font, std::string_view text, float fontSiz
             pen += g->advance * fontSize;
         }
         baseline -= lineHeight;
+    }
+}
+
+void TextLayout::WrapAll(const FontAtlas& font, std::string_view text, float fontSize, float rectWidth) {
+    // Wrapping needs a rectangle with a width; without one every paragraph is one line.
+    const float maxWidth = rectWidth > 0.0f ? rectWidth / fontSize : 1e30f;
+    _lines.clear();
+    for (size_t begin = 0; begin <= text.size();) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        Wrap(font, text, begin, end, maxWidth, _lines);
+        begin = end + 1;
     }
 }
 

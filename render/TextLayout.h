@@ -21,13 +21,14 @@ struct GlyphQuad {
 
 // Lays a label out in its rectangle: lines break at '\n' and wrap at spaces when wider than the
 // rectangle (a single word wider than it stays whole); the block is aligned as the label says and
-// may overflow the rectangle, as labels do.
+// may overflow the rectangle, as labels do, unless it is to shrink to fit: then a block wider or
+// taller than the rectangle is drawn at the size that fits (and wrapped again at that size).
 class TextLayout {
 public:
     // Appends the glyphs of one label to `out`. Keeps its line list between calls, so that a steady
     // frame allocates nothing.
     void Lay(const FontAtlas& font, std::string_view text, float fontSize, platform::TextAlignment alignment,
-             const platform::Rect& rect, std::vector<GlyphQuad>& out);
+             const platform::Rect& rect, std::vector<GlyphQuad>& out, bool shrinkToFit = false);
 
     // Next codepoint of UTF-8 text from `at`, which it advances; a broken sequence reads as U+FFFD.
     static uint32_t NextCodepoint(std::string_view text, size_t& at);
@@ -38,6 +39,8 @@ public:
     };
 
 private:
+    void WrapAll(const FontAtlas& font, std::string_view text, float fontSize, float rectWidth);
+
     std::vector<Line> _lines;
 };
 

@@ -110,7 +110,8 @@ void UiBatcher::AddImage(const platform::UiElement& element, const platform::Ima
 void UiBatcher::AddText(const platform::UiElement& element, const platform::Text& text,
                         std::vector<UiVertex>& out) {
     _glyphs.clear();
-    _layout.Lay(_font, text.text, text.fontSize, text.alignment, element.rect->LocalRect(), _glyphs);
+    _layout.Lay(_font, text.text, text.fontSize, text.alignment, element.rect->LocalRect(), _glyphs,
+                text.shrinkToFit);
     if (_glyphs.empty()) return;
     const bool flat = element.rootCanvas->space == platform::CanvasSpace::Screen;
     const platform::Mat4& m = element.rect->GetTransform().LocalToWorld();

@@ -27,6 +27,9 @@ public:
     Vec4 color{1.0f};       // RGBA
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool raycastTarget = false;
+    // A label that would not fit its rectangle (a word wider than it, more lines than it is tall)
+    // is drawn smaller until it does, instead of running over its neighbours.
+    bool shrinkToFit = false;
 };
 
 } // namespace platform

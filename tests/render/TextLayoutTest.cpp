@@ -34,10 +34,11 @@ Rect Bounds(const std::vector<GlyphQuad>& glyphs) {
     return r;
 }
 
-std::vector<GlyphQuad> Lay(std::string_view text, float size, TextAlignment alignment, Rect rect) {
+std::vector<GlyphQuad> Lay(std::string_view text, float size, TextAlignment alignment, Rect rect,
+                           bool shrinkToFit = false) {
     std::vector<GlyphQuad> out;
     render::TextLayout layout;
-    layout.Lay(*Font(), text, size, alignment, rect, out);
+    layout.Lay(*Font(), text, size, alignment, rect, out, shrinkToFit);
     return out;
 }
 
@@ -130,6 +131,47 @@ TEST(FontAtlas, AMissingOrBrokenFontFileIsReportedByName) {
     EXPECT_NE(error.find("junk.ttf"), std::string::npos) << error;
     EXPECT_FALSE(font.IsLoaded());
     EXPECT_EQ(font.Find('A'), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    const char* text;
+    Rect rect;
+    bool shrinks;
+};
+
+// A label that shrinks to fit stays inside its rectangle (a sign beside another sign, a large sum on
+// a small board) and one that already fits is drawn exactly as it would be anyway.
+TEST(TextLayout, ShrinkToFitKeepsTheLabelInsideItsRectangle) {
+    REQUIRE_FONT();
+    const FitCase cases[] = {
+        {"long word, narrow sign", "CHOCOLATE", {{-60, -20}, {60, 20}}, true},
+        {"large sum, small board", "+145000", {{-80, -30}, {80, 30}}, true},
+        {"two words, short sign", "SQUARE CAKE", {{-70, -20}, {70, 20}}, true},
+        {"fits already", "CAKE", {{-200, -40}, {200, 40}}, false},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<GlyphQuad> free = Lay(c.text, 36.0f, TextAlignment::MiddleCenter, c.rect);
+        const std::vector<GlyphQuad> fit = Lay(c.text, 36.0f, TextAlignment::MiddleCenter, c.rect, true);
+        ASSERT_FALSE(fit.empty());
+        const Rect b = Bounds(fit);
+        EXPECT_GE(b.min.x, c.rect.min.x - 0.5f);
+        EXPECT_LE(b.max.x, c.rect.max.x + 0.5f);
+        EXPECT_GE(b.min.y, c.rect.min.y - 0.5f);
+        EXPECT_LE(b.max.y, c.rect.max.y + 0.5f);
+        const Rect f = Bounds(free);
+        if (c.shrinks) {
+            EXPECT_LT(b.max.x - b.min.x + b.max.y - b.min.y, f.max.x - f.min.x + f.max.y - f.min.y);
+        } else {
+            EXPECT_EQ(b.min, f.min);
+            EXPECT_EQ(b.max, f.max);
+        }
+    }
 }
 
 } // namespace
