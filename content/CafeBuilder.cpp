@@ -94,7 +94,8 @@ GameObject& BoughtCafe(World& w, GameObject& zone, const CafePlan& plan) {
 
 void PeopleAndCake(World& w, GameObject& zone, const CafePlan& plan) {
     GameObject& display = w.CreateObject("Display", &zone.GetTransform());
-    display.GetTransform().SetLocalPosition({1.4f, 0.0f, 1.8f});
+    // The scene plays in front of the booth, on the track's side, where the finish camera sees it.
+    display.GetTransform().SetLocalPosition({-0.3f, 0.0f, 2.3f});
     platform::Animator& turn = display.AddComponent<platform::Animator>();
     turn.motion = std::string(render::motion::SPIN);
     turn.SetEnabled(false);
@@ -111,14 +112,14 @@ void PeopleAndCake(World& w, GameObject& zone, const CafePlan& plan) {
         GameObject& guest =
             MeshPiece(w, "Guest" + std::to_string(g + 1), &zone, render::mesh::PERSON,
                       {Paint("guest clothes", shirts[g]), Paint("guest head", {1.0f, 0.86f, 0.72f, 1.0f})},
-                      {0.4f, 0.0f, g == 0 ? -1.2f : 1.0f}, Vec3(1.0f));
+                      g == 0 ? Vec3(-0.4f, 0.0f, -1.9f) : Vec3(0.0f, 0.0f, -0.6f), Vec3(1.0f));
         guest.GetTransform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
         guest.SetActive(false);
     }
     GameObject& cake =
         MeshPiece(w, "GuestCake", &zone, render::mesh::CAKE_ROUND,
                   {Paint("guest sponge", {0.98f, 0.74f, 0.45f, 1}), Paint("guest frosting", plan.awning)},
-                  {1.0f, 1.0f, -0.1f}, Vec3(0.9f));
+                  {-0.3f, 0.9f, -1.25f}, Vec3(0.8f));
     cake.SetActive(false);
 }
 
