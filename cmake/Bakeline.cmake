@@ -10,6 +10,12 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(bakeline_options INTERFACE -Wno-restrict)
 endif()
+# The web compiler leaves exception catching off unless asked; the level and settings readers
+# catch parse errors, which must stay messages there too, not an abort.
+if(EMSCRIPTEN)
+  target_compile_options(bakeline_options INTERFACE -fexceptions)
+  target_link_options(bakeline_options INTERFACE -fexceptions)
+endif()
 if(BAKELINE_SANITIZE)
   target_compile_options(bakeline_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=undefined)

@@ -15,7 +15,13 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --web) packages+=(emscripten nodejs npm chromium) ;;
+    --web)
+      packages+=(emscripten chromium)
+      # Node.js may come from outside Debian with its own npm, beside which Debian's npm package
+      # cannot be installed: ask for them only when they are missing.
+      command -v node >/dev/null || packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
     --screens) packages+=(xvfb xauth) ;;
     *) echo "install-deps: unknown option '$arg' (expected --web or --screens)" >&2; exit 2 ;;
   esac

@@ -1,0 +1,135 @@
+#include "app/web/WebGame.h"
+
+#include "app/headless/SceneQuery.h"
+#include "content/LevelLoader.h"
+#include "content/MainScene.h"
+#include "platform/feedback/BrowserHaptics.h"
+#include "platform/scene/World.h"
+#include "platform/store/BrowserStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+// The longest frame the game is stepped by; a slower device plays slower rather than in jumps.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+
+SessionSetup OpenSave() {
+    SessionSetup setup;
+    platform::BrowserStoreOpening opening =
+        platform::BrowserStore::Open(platform::BrowserStore::LocalStorage());
+    setup.warnings = std::move(opening.warnings);
+    if (opening.store) {
+        setup.store = std::move(opening.store);
+    } else {
+        setup.warnings.push_back(opening.error + "; progress will not be saved");
+    }
+    setup.hapticsBackEnd =
+        std::make_unique<platform::BrowserHaptics>(platform::BrowserHaptics::DeviceVibrate());
+    return setup;
+}
+
+void PrintLine(const platform::LogLine& line) {
+    // Standard error shows as a warning in the page's console, standard output as information.
+    std::FILE* out = line.level == platform::LogLevel::Warning ? stderr : stdout;
+    std::fprintf(out, "bakeline: %s\n", line.text.c_str());
+}
+
+} // namespace
+
+std::unique_ptr<WebGame> WebGame::Start(const WebPaths& paths, std::string& error) {
+    const content::LevelSetLoad levels = content::LoadLevelSet(paths.levels);
+    if (!levels.errors.empty()) {
+        error = levels.errors.front();
+        for (size_t i = 1; i < levels.errors.size(); ++i)
+            error += "\n" + levels.errors[i];
+        return nullptr;
+    }
+    std::unique_ptr<BrowserPage> page = BrowserPage::Open(paths.canvas, error);
+    if (page == nullptr) return nullptr;
+    render::RenderSettings settings;
+    settings.fontPath = paths.font;
+    std::unique_ptr<WebGame> game(new WebGame(OpenSave(), std::move(page), settings));
+    game->_session.SetLogSink(&PrintLine);
+    const std::vector<std::string> problems =
+        game->_session.Build([&](platform::World& w) { return content::BuildMainScene(w, levels.levels); });
+    if (!problems.empty()) {
+        error = "the scene is wired wrong: " + problems.front();
+        return nullptr;
+    }
+    if (!game->_renderer.Initialize(error)) return nullptr;
+    if (!game->_renderer.FontProblem().empty())
+        std::fprintf(stderr, "bakeline: %s; drawing without text\n", game->_renderer.FontProblem().c_str());
+    return game;
+}
+
+WebGame::WebGame(SessionSetup setup, std::unique_ptr<BrowserPage> page, render::RenderSettings settings)
+    : _session(std::move(setup)), _page(std::move(page)), _renderer(std::move(settings)) {
+    _page->SetOnLeave([this] { Leave(); });
+}
+
+void WebGame::Leave() {
+    // Each frame already saves what it changed; this retries a save the storage refused before.
+    _session.GetWorld().GetStore().Flush();
+    _paused = true;
+}
+
+void WebGame::Frame() {
+    const double now = BrowserPage::Now();
+    if (_page->Hidden()) {
+        _paused = true;
+        ++_pausedFrames;
+        return;
+    }
+    if (_paused) {
+        // Hidden time is no play time: the clock starts again from this frame.
+        _lastMs = now;
+        _paused = false;
+        _resuming = _pausedFrames > 0;
+    }
+    platform::World& world = _session.GetWorld();
+    const glm::ivec2 size = _page->FitDrawingBuffer();
+    world.Input().screenSize = platform::Vec2(size);
+    _page->TakePointerEvents(_events);
+    for (const platform::PointerEvent& e : _events)
+        world.Input().Push(e);
+    const double dt = std::clamp((now - _lastMs) / 1000.0, 0.0, MAX_FRAME_SECONDS);
+    if (_resuming) _resumeStep = dt;
+    _resuming = false;
+    _session.Step(dt);
+    _lastMs = now;
+    _renderer.Render(world, size);
+}
+
+const std::string& WebGame::StateJson() {
+    platform::World& world = _session.GetWorld();
+    nlohmann::json state = query::State(world);
+    const glm::ivec2 size = _page->DrawingBufferSize();
+    const float scale = _page->PixelScale();
+    nlohmann::json taps = nlohmann::json::object();
+    for (const std::string& name : state["buttons"].get<std::vector<std::string>>()) {
+        platform::Button* button = query::FindButton(world, name);
+        auto* rect =
+            button != nullptr ? button->GetGameObject().GetComponent<platform::RectTransform>() : nullptr;
+        if (rect == nullptr) continue;
+        const platform::Rect screen = rect->ScreenRect();
+        if (screen.IsEmpty()) continue;
+        const platform::Vec2 centre = screen.Center();
+        taps[name] = {centre.x / scale, (static_cast<float>(size.y) - centre.y) / scale};
+    }
+    state["taps"] = std::move(taps);
+    state["page"] = {{"drawingBuffer", {size.x, size.y}},
+                     {"pixelScale", scale},
+                     {"paused", _paused},
+                     {"pausedFrames", _pausedFrames},
+                     {"resumeStep", _resumeStep}};
+    _stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return _stateText;
+}
+
+} // namespace app
