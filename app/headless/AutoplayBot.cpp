@@ -334,7 +334,8 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
         const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[i]) / line.speed;
         const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[i]) / line.speed;
         if (leave < 0.0f || enter > HORIZON) continue;
-        Crossing c{i, {std::max(0.0f, enter), std::max(0.0f, (enter + leave) * 0.5f), leave}, {}, {}};
+        Crossing c{i,   {std::max(0.0f, enter), std::max(0.0f, (enter + leave) * 0.5f), leave}, {}, {}, 0.0f,
+                   0.0f};
         for (int k = 0; k < 3; ++k) {
             c.lo[k] = piece.x.x;
             c.hi[k] = piece.x.y;
@@ -344,6 +345,8 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
                 c.hi[k] = centre + piece.halfWidth;
             }
         }
+        c.spanLo = std::min({c.lo[0], c.lo[1], c.lo[2]}) - (ITEM_HALF + MARGIN);
+        c.spanHi = std::max({c.hi[0], c.hi[1], c.hi[2]}) + (ITEM_HALF + MARGIN);
         _crossings.push_back(c);
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
@@ -352,12 +355,17 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
 // Whether the stacked item of the crossing, heading for x, is inside the piece at any of its moments.
 bool AutoplayBot::Crosses(const Crossing& c, float x, float playerX, const StackLine& line) const {
     const float target = x + line.offset;
+    const float from = _itemX[c.item];
+    // On its way the item is always between where it is and where it heads: a piece clear of that
+    // stretch is never met (the common case, decided without the timing below). The slack covers
+    // the rounding of the steps below, so that the answer is the same as theirs to the last bit.
+    constexpr float SLACK = 1e-3f;
+    if (std::max(from, target) < c.spanLo - SLACK || std::min(from, target) > c.spanHi + SLACK) return false;
     // The line takes up a sideways move item by item: the character first, then each item a
     // little later than the one before.
     const float settle =
         0.1f + static_cast<float>(c.item + 1) / STACK_FOLLOW + std::fabs(x - playerX) / LATERAL_SPEED;
     const float reach = ITEM_HALF + MARGIN;
-    const float from = _itemX[c.item];
     for (int k = 0; k < 3; ++k) {
         const float itemX = from + (target - from) * std::min(1.0f, c.time[k] / settle);
         if (itemX >= c.lo[k] - reach && itemX <= c.hi[k] + reach) return true;
@@ -376,10 +384,14 @@ float AutoplayBot::Score(float x, float playerX, const StackLine& line) const {
         // A hazard, the hand or a sell gate takes the first item it meets and every item after it.
         int first = _stackSize;
         int passing = 0;
+        // Crossings come item by item from the first, so the first one met is the one a hazard
+        // takes; only a gate needs the count of all that pass it.
+        const bool countAll = piece.kind == TrackSight::Kind::Gate;
         for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
             if (!Crosses(_crossings[k], x, playerX, line)) continue;
             first = std::min(first, _crossings[k].item);
             ++passing;
+            if (!countAll) break;
         }
         const float lost = static_cast<float>(_stackSize - first);
         switch (piece.kind) {

@@ -55,6 +55,7 @@ private:
         float time[3];
         float lo[3];
         float hi[3];
+        float spanLo, spanHi; // the sideways span the item must be in, at any moment, to touch the piece
     };
 
     void AtStart(platform::World& world);
