@@ -86,6 +86,26 @@ double GlfwWindow::Time() const {
     return glfwGetTime();
 }
 
+bool GlfwWindow::Minimised() const {
+    return glfwGetWindowAttrib(_window, GLFW_ICONIFIED) == GLFW_TRUE;
+}
+
+bool GlfwWindow::Paused() {
+    const bool paused = _pauseAsked || Minimised();
+    if (paused == _paused) return paused;
+    _paused = paused;
+    if (paused && _held) {
+        _held = false;
+        _events.push_back({platform::PointerAction::Up, _fingerAt});
+    }
+    glfwSetWindowTitle(_window, paused ? "Bakeline (paused: P to play on)" : "Bakeline");
+    return paused;
+}
+
+void GlfwWindow::WaitEvents(double seconds) {
+    glfwWaitEventsTimeout(seconds);
+}
+
 platform::Vec2 GlfwWindow::ToFramebuffer(double x, double y) const {
     // Cursor positions are in window coordinates (top-left origin); on high-DPI screens the
     // framebuffer has more pixels than the window has units.
@@ -105,19 +125,27 @@ void GlfwWindow::OnMouseButton(GLFWwindow* window, int button, int action, int /
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window, &x, &y);
     const platform::Vec2 p = self->ToFramebuffer(x, y);
+    if (self->_paused) return;
+    // A release of a press made before a pause, or outside the window, is no finger.
+    if (action != GLFW_PRESS && !self->_held) return;
     self->_held = action == GLFW_PRESS;
+    self->_fingerAt = p;
     self->_events.push_back(
         {action == GLFW_PRESS ? platform::PointerAction::Down : platform::PointerAction::Up, p});
 }
 
 void GlfwWindow::OnCursor(GLFWwindow* window, double x, double y) {
     auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
-    if (!self->_held) return; // a finger that is not down does not move
-    self->_events.push_back({platform::PointerAction::Move, self->ToFramebuffer(x, y)});
+    if (!self->_held || self->_paused) return; // a finger that is not down does not move
+    self->_fingerAt = self->ToFramebuffer(x, y);
+    self->_events.push_back({platform::PointerAction::Move, self->_fingerAt});
 }
 
 void GlfwWindow::OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    if (action != GLFW_PRESS) return;
+    if (key == GLFW_KEY_ESCAPE) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (key == GLFW_KEY_P || key == GLFW_KEY_SPACE) self->_pauseAsked = !self->_pauseAsked;
 }
 
 } // namespace app

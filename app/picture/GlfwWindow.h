@@ -12,7 +12,9 @@ namespace app {
 
 // A resizable, high-DPI aware window with a GLES 3.0 context. The left mouse button is the
 // finger: its presses, moves and releases come out as pointer events in framebuffer pixels with
-// the origin at the bottom-left. Esc or the close button asks it to close.
+// the origin at the bottom-left. Esc or the close button asks it to close. P or Space pauses and
+// resumes the game; a minimised window is paused too. While paused the finger is lifted and the
+// mouse does nothing.
 class GlfwWindow {
 public:
     // nullptr with a message when there is no display or no GLES 3.0 context.
@@ -29,6 +31,12 @@ public:
     void SwapBuffers();
     double Time() const;
 
+    // Paused by the player or minimised. Pausing lifts a finger that is down (an Up event).
+    bool Paused();
+    bool Minimised() const;
+    // Sleeps until something happens or the time is up (a paused window need not spin).
+    void WaitEvents(double seconds);
+
 private:
     explicit GlfwWindow(GLFWwindow* window);
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
@@ -38,7 +46,10 @@ private:
 
     GLFWwindow* _window;
     std::vector<platform::PointerEvent> _events;
+    platform::Vec2 _fingerAt{0.0f};
     bool _held = false;
+    bool _pauseAsked = false;
+    bool _paused = false;
 };
 
 } // namespace app

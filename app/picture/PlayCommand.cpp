@@ -1,5 +1,6 @@
 // bakeline play: the game in a window on the player's save, the mouse as the finger (the start
-// screen's button begins a run, dragging steers). Esc or closing the window saves and quits.
+// screen's button begins a run, dragging steers). P or Space pauses; Esc or closing the window saves
+// and quits.
 #include "app/headless/MainSceneBridge.h"
 #include "app/picture/GlfwWindow.h"
 #include "app/picture/PictureCommands.h"
@@ -42,12 +43,25 @@ void PlayFrame(GlfwWindow& window, GameSession& session, render::Renderer& rende
                std::vector<platform::PointerEvent>& events) {
     platform::World& world = session.GetWorld();
     window.PollEvents();
+    const bool paused = window.Paused();
     const glm::ivec2 size = window.FramebufferSize();
     world.Input().screenSize = platform::Vec2(size);
     window.TakePointerEvents(events);
     for (const platform::PointerEvent& e : events)
         world.Input().Push(e);
     const double now = window.Time();
+    if (paused) {
+        // The game stands still (the finger lifted by the pause reaches it when it plays on); the
+        // time away is not played when it does.
+        last = now;
+        if (window.Minimised()) {
+            window.WaitEvents(0.1);
+            return;
+        }
+        renderer.Render(world, size);
+        window.WaitEvents(0.05);
+        return;
+    }
     // A long stall (a dragged window, a debugger) is not played as one huge frame.
     session.Step(std::clamp(now - last, 0.0, 0.1));
     last = now;
@@ -102,8 +116,8 @@ int RunPlay(const PlayOptions& o, Io& io) {
 CommandRun AddPlayCommand(CLI::App& app, Io& io) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand(
-        "play", "Play in a window (540 x 960, resizable): the mouse is the finger, Esc or closing the "
-                "window saves and quits. Needs a display.");
+        "play", "Play in a window (540 x 960, resizable): the mouse is the finger, P or Space pauses, "
+                "Esc or closing the window saves and quits. Needs a display.");
     options->save.AddTo(*play, true);
     play->add_option("--seed", options->seed, "Seed of the game's random draws (default: from the clock)")
         ->check(CLI::NonNegativeNumber);
