@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "render/SpriteNames.h"
 
+#include <span>
+
 namespace content {
 
 using platform::GameObject;
@@ -71,16 +73,33 @@ Material Glow(std::string name, Vec4 color) {
     return m;
 }
 
-GameObject& MeshPiece(platform::World& world, const std::string& name, GameObject* parent,
-                      std::string_view mesh, std::vector<Material> materials, Vec3 localPosition,
-                      Vec3 localScale) {
+namespace {
+
+GameObject& Piece(platform::World& world, std::string_view name, GameObject* parent, std::string_view mesh,
+                  std::span<const Material> materials, Vec3 localPosition, Vec3 localScale) {
     GameObject& object = world.CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
     object.GetTransform().SetLocalPosition(localPosition);
     object.GetTransform().SetLocalScale(localScale);
     platform::MeshRenderer& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.mesh = std::string(mesh);
-    renderer.materials = std::move(materials);
+    renderer.mesh = mesh;
+    renderer.materials = world.TakeMaterialList(materials.size());
+    renderer.materials.assign(materials.begin(), materials.end());
     return object;
+}
+
+} // namespace
+
+GameObject& MeshPiece(platform::World& world, std::string_view name, GameObject* parent,
+                      std::string_view mesh, std::initializer_list<Material> materials, Vec3 localPosition,
+                      Vec3 localScale) {
+    return Piece(world, name, parent, mesh, std::span<const Material>(materials.begin(), materials.size()),
+                 localPosition, localScale);
+}
+
+GameObject& MeshPiece(platform::World& world, std::string_view name, GameObject* parent,
+                      std::string_view mesh, const std::vector<Material>& materials, Vec3 localPosition,
+                      Vec3 localScale) {
+    return Piece(world, name, parent, mesh, materials, localPosition, localScale);
 }
 
 platform::RectTransform& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {

@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Material.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,14 @@ platform::Material Paint(std::string name, platform::Vec4 color);
 platform::Material Glass(std::string name, platform::Vec4 color);
 platform::Material Glow(std::string name, platform::Vec4 color);
 
-// A child object with a mesh renderer, placed in its parent's local space.
-platform::GameObject& MeshPiece(platform::World& world, const std::string& name, platform::GameObject* parent,
-                                std::string_view mesh, std::vector<platform::Material> materials,
+// A child object with a mesh renderer, placed in its parent's local space. The materials are copied
+// into a list the world has spare when it has one.
+platform::GameObject& MeshPiece(platform::World& world, std::string_view name, platform::GameObject* parent,
+                                std::string_view mesh, std::initializer_list<platform::Material> materials,
+                                platform::Vec3 localPosition = platform::Vec3(0.0f),
+                                platform::Vec3 localScale = platform::Vec3(1.0f));
+platform::GameObject& MeshPiece(platform::World& world, std::string_view name, platform::GameObject* parent,
+                                std::string_view mesh, const std::vector<platform::Material>& materials,
                                 platform::Vec3 localPosition = platform::Vec3(0.0f),
                                 platform::Vec3 localScale = platform::Vec3(1.0f));
 

@@ -35,9 +35,10 @@ void Spin(GameObject& object, std::string_view motion, float speed) {
 } // namespace
 
 ObjectTemplate WorldTextPopUp(const std::string& name, const std::string& text, Vec4 color) {
-    return ObjectTemplate(name, [name, text, color](World& w) -> GameObject& {
+    // Pop-ups come and go all through a run: their strings are made once, with the template.
+    return ObjectTemplate(name, [name, canvasName = name + "Canvas", text, color](World& w) -> GameObject& {
         GameObject& root = w.CreateObject(name);
-        GameObject& canvas = w.CreateObject(name + "Canvas", &root.GetTransform());
+        GameObject& canvas = w.CreateObject(canvasName, &root.GetTransform());
         canvas.AddComponent<platform::RectTransform>().sizeDelta = {180.0f, 90.0f};
         canvas.AddComponent<platform::Canvas>().space = platform::CanvasSpace::World;
         canvas.GetTransform().SetLocalScale(Vec3(1.0f / CANVAS_UNITS_PER_METRE));
@@ -109,14 +110,15 @@ ObjectTemplate MoneyIconTemplate() {
 }
 
 ObjectTemplate PricePopUpTemplate(const std::string& name, int amount) {
-    return ObjectTemplate(name, [name, amount](World& w) -> GameObject& {
-        // The game shows it at a scale of 100: this is 260 x 100 canvas units on screen.
-        GameObject& popUp = w.CreateObject(name);
-        popUp.AddComponent<platform::RectTransform>().sizeDelta = {2.6f, 1.0f};
-        AddImage(popUp, render::sprite::PILL, colors::MONEY_GREEN);
-        AddLabel(w, popUp, name + "Text", "+" + std::to_string(amount), {2.6f, 1.0f}, 0.64f);
-        return popUp;
-    });
+    return ObjectTemplate(
+        name, [name, textName = name + "Text", text = "+" + std::to_string(amount)](World& w) -> GameObject& {
+            // The game shows it at a scale of 100: this is 260 x 100 canvas units on screen.
+            GameObject& popUp = w.CreateObject(name);
+            popUp.AddComponent<platform::RectTransform>().sizeDelta = {2.6f, 1.0f};
+            AddImage(popUp, render::sprite::PILL, colors::MONEY_GREEN);
+            AddLabel(w, popUp, textName, text, {2.6f, 1.0f}, 0.64f);
+            return popUp;
+        });
 }
 
 ObjectTemplate CoinTemplate() {

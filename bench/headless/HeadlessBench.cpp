@@ -147,8 +147,9 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         uint64_t gameAllocations = 0, botAllocations = 0, steadyFrames = 0;
         // Frames in which no object was made or destroyed, and the others (a pop-up, a gate's effect).
         uint64_t quietAllocations = 0, quietFrames = 0, busyAllocations = 0, busyObjects = 0;
-        std::vector<double> quietCosts;
+        std::vector<double> quietCosts, busyCosts;
         quietCosts.reserve(200000);
+        busyCosts.reserve(200000);
         double playing = 0.0;
         bool played = false;
         for (int frame = 0; frame < 60 * 300; ++frame) {
@@ -179,7 +180,7 @@ void BM_DensestLevelFrame(benchmark::State& state) {
             }
             if (running) {
                 frameCosts.push_back(cost);
-                if (objects == 0) quietCosts.push_back(cost);
+                (objects == 0 ? quietCosts : busyCosts).push_back(cost);
                 playing += DT;
                 played = true;
             } else if (played) {
@@ -201,6 +202,8 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         const double p99 = Percentile(frameCosts, 0.99);
         const double quietMedian = Percentile(quietCosts, 0.5);
         const double quietP99 = Percentile(quietCosts, 0.99);
+        const double busyMedian = Percentile(busyCosts, 0.5);
+        const double busyP99 = Percentile(busyCosts, 0.99);
         const double emptyMedian = Percentile(emptyCosts, 0.5);
         auto per = [](uint64_t a, uint64_t b) {
             return b ? static_cast<double>(a) / static_cast<double>(b) : 0.0;
@@ -212,6 +215,7 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         state.counters["p99_ms"] = p99 * 1e3;
         state.counters["p99_over_median"] = median > 0 ? p99 / median : 0.0;
         state.counters["quiet_p99_over_median"] = quietMedian > 0 ? quietP99 / quietMedian : 0.0;
+        state.counters["busy_median_over_median"] = median > 0 ? busyMedian / median : 0.0;
         state.counters["vs_empty_world"] = emptyMedian > 0 ? median / emptyMedian : 0.0;
         state.counters["game_allocs_per_frame"] = per(gameAllocations, steadyFrames);
         state.counters["quiet_allocs_per_frame"] = per(quietAllocations, quietFrames);
@@ -221,11 +225,14 @@ void BM_DensestLevelFrame(benchmark::State& state) {
             "densest level (index %d, %zu frames of play): frame median %.4f ms (goal < 0.2), p99 %.4f ms "
             "(%.2fx the median, goal < 2); an empty world's frame %.4f ms (ratio %.1f)\n"
             "  frames that make or destroy no object (%zu): median %.4f ms, p99 %.4f ms (%.2fx)\n"
+            "  frames that make or destroy objects (%zu): median %.4f ms (%.2fx the frame median), p99 %.4f "
+            "ms\n"
             "  heap allocations per steady frame: game %.3f, bot %.3f (goal 0); in the %llu frames that "
-            "make or destroy no object: %.3f; where objects come and go: %.1f per object made or destroyed\n",
+            "make or destroy no object: %.3f; where objects come and go: %.2f per object made or destroyed\n",
             densest, frameCosts.size(), median * 1e3, p99 * 1e3, median > 0 ? p99 / median : 0.0,
             emptyMedian * 1e3, emptyMedian > 0 ? median / emptyMedian : 0.0, quietCosts.size(),
             quietMedian * 1e3, quietP99 * 1e3, quietMedian > 0 ? quietP99 / quietMedian : 0.0,
+            busyCosts.size(), busyMedian * 1e3, median > 0 ? busyMedian / median : 0.0, busyP99 * 1e3,
             per(gameAllocations, steadyFrames), per(botAllocations, steadyFrames),
             static_cast<unsigned long long>(quietFrames), per(quietAllocations, quietFrames),
             per(busyAllocations, busyObjects));

@@ -39,8 +39,12 @@ const Vec3 HAND_START_EULER{-61.311f, -101.988f, 57.02f};
 const Vec3 GAIN_POPUP_OFFSET{1.5f, 1.4f, 1.0f};
 
 // The scale wave works on its own copy of the stack: punch every item from the newest to the
-// first, 0.05 s apart.
-platform::TimedSequence ScaleWave(std::vector<platform::Ref<IStackable>> copy) {
+// first, 0.05 s apart. A wave starts with every item stacked, so its copy lives in the world's
+// object memory and goes back there when the wave ends.
+using StackCopy =
+    std::vector<platform::Ref<IStackable>, platform::ObjectAllocator<platform::Ref<IStackable>>>;
+
+platform::TimedSequence ScaleWave(StackCopy copy) {
     for (size_t i = copy.size(); i-- > 0;) {
         if (IStackable* item = copy[i].Get()) item->OnStacked();
         co_await platform::Wait(0.05);
@@ -55,7 +59,14 @@ Stacker* Stacker::instance(platform::World& world) {
 
 // ---------------------------------------------------------------- lifecycle
 
+// Room for a long run's stack and its pop-ups from the start, so that stacking and the gain pop-ups
+// take nothing from the heap while the run is played.
+constexpr size_t STACK_ROOM = 64;
+constexpr size_t POP_UP_ROOM = 128;
+
 void Stacker::OnCreate() {
+    _stacks.reserve(STACK_ROOM);
+    deleteAfterFinish.reserve(POP_UP_ROOM);
     GetWorld().Instances().Set(this);
     RegisterDelayedCalls();
     StartingState();
@@ -196,7 +207,9 @@ void Stacker::HandleStackScale() {
 }
 
 platform::TimedSequence Stacker::HandleStackScaleCo() {
-    return ScaleWave(_stacks);
+    StackCopy copy(platform::ObjectAllocator<platform::Ref<IStackable>>(&GetWorld().Memory()));
+    copy.assign(_stacks.begin(), _stacks.end());
+    return ScaleWave(std::move(copy));
 }
 
 // ---------------------------------------------------------------- the start of a level

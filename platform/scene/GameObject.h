@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/ObjectMemory.h"
 #include "platform/scene/Transform.h"
 
 #include <memory>
@@ -16,7 +17,13 @@ namespace platform {
 // Created and destroyed only through the world.
 class GameObject final : public Object {
 public:
-    explicit GameObject(std::string objectName) : name(std::move(objectName)), _transform(*this) {}
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+
+    // The components and children lists, and the components themselves, live in memory when given.
+    explicit GameObject(std::string objectName, ObjectMemory* memory = nullptr)
+        : name(std::move(objectName)), _transform(*this, memory),
+          _components(ObjectAllocator<std::unique_ptr<Component>>(memory)), _memory(memory) {}
     ~GameObject() override;
 
     std::string name;
@@ -46,7 +53,7 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const;
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
     // Child game object by index, or nullptr.
     GameObject* Child(int i) const;
@@ -56,7 +63,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasStart);
 
     Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
+    ObjectMemory* _memory;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _markedForDestroy = false;
@@ -78,7 +86,10 @@ constexpr bool HasOwnStart() {
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_assert(alignof(T) <= ObjectMemory::ALIGNMENT,
+                  "a component aligned beyond the object memory's blocks");
+    std::unique_ptr<T> component(_memory != nullptr ? new (*_memory) T(std::forward<Args>(args)...)
+                                                    : new T(std::forward<Args>(args)...));
     T& ref = *component;
     component->_typeKey = &detail::COMPONENT_TYPE_KEY<T>;
     AttachComponent(std::move(component), HasOwnUpdate<T>(), HasOwnStart<T>());

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace platform {
 
+class ObjectMemory;
 class World;
 
 // Base of everything a weak reference can point at: game objects, transforms and components.
@@ -15,6 +17,14 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
+
+    // Objects made by the world live in its object memory (`new (memory) T(...)`); any other
+    // `new` takes the heap. Either way a plain `delete` (a std::unique_ptr) hands the block back to
+    // where it came from.
+    static void* operator new(std::size_t bytes);
+    static void* operator new(std::size_t bytes, ObjectMemory& memory);
+    static void operator delete(void* object, std::size_t bytes) noexcept;
+    static void operator delete(void* object, ObjectMemory& memory) noexcept; // a constructor threw
 
     World& GetWorld() const { return *_world; }
     uint32_t SlotIndex() const { return _slot; }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/ObjectMemory.h"
 
 #include <vector>
 
@@ -13,7 +14,11 @@ class GameObject;
 // transform or an ancestor changed.
 class Transform final : public Object {
 public:
-    explicit Transform(GameObject& owner) : _gameObject(&owner) {}
+    // The children list lives in the world's object memory when there is one.
+    using ChildList = std::vector<Transform*, ObjectAllocator<Transform*>>;
+
+    explicit Transform(GameObject& owner, ObjectMemory* memory = nullptr)
+        : _gameObject(&owner), _children(ObjectAllocator<Transform*>(memory)) {}
 
     GameObject& GetGameObject() const { return *_gameObject; }
 
@@ -47,7 +52,7 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     // Child at index i, or nullptr when there is none.
     Transform* Child(int i) const;
-    const std::vector<Transform*>& Children() const { return _children; }
+    const ChildList& Children() const { return _children; }
     int SiblingIndex() const;
     // Re-parents (nullptr makes a root). keepWorld keeps the world position, rotation and scale.
     void SetParent(Transform* parent, bool keepWorld = true);
@@ -62,7 +67,7 @@ private:
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
     Vec3 _localPosition{0.0f};
     Quat _localRotation = math::Identity();
     Vec3 _localScale{1.0f};

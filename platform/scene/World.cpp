@@ -3,6 +3,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/feedback/RecordingHaptics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/sequence/InvokeScheduler.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/store/Store.h"
@@ -12,6 +13,14 @@
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// Destroyed objects' names longer than the string's own buffer, and the material lists of their
+// mesh renderers, are kept up to this many each, so that a new object reuses one instead of taking
+// a fresh buffer from the heap.
+constexpr size_t SPARE_NAMES = 256;
+constexpr size_t SPARE_MATERIAL_LISTS = 256;
+} // namespace
 
 const ObjectTable& TableOf(const World& world) {
     return world.Table();
@@ -40,8 +49,18 @@ World::World(WorldServices services) : _services(std::move(services)), _random(_
     _invokes = std::make_unique<InvokeScheduler>(*this);
     _tweens = std::make_unique<TweenManager>(*this);
     _ui = std::make_unique<UiSystem>(*this);
+    // The lists a busy frame fills (objects made and destroyed by the dozen) have their room from
+    // the start, so that those frames take nothing from the heap.
     _objects.reserve(1024);
     _updatables.reserve(256);
+    _pendingAwake.reserve(256);
+    _pendingStart.reserve(256);
+    _delayedDestroy.reserve(256);
+    _destroyQueue.reserve(256);
+    _graveyard.reserve(256);
+    _spareNames.reserve(SPARE_NAMES);
+    _spareMaterialLists.reserve(SPARE_MATERIAL_LISTS);
+    _childWalk.reserve(256);
 }
 
 World::~World() {
@@ -50,8 +69,48 @@ World::~World() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::CreateObject(std::string name, Transform* parent) {
-    auto object = std::make_unique<GameObject>(std::move(name));
+std::string World::TakeName(std::string_view name) {
+    if (name.size() <= std::string().capacity()) return std::string(name);
+    for (size_t i = _spareNames.size(); i-- > 0;) {
+        if (_spareNames[i].capacity() < name.size()) continue;
+        std::swap(_spareNames[i], _spareNames.back());
+        std::string spare = std::move(_spareNames.back());
+        _spareNames.pop_back();
+        spare.assign(name);
+        return spare;
+    }
+    return std::string(name);
+}
+
+std::vector<Material> World::TakeMaterialList(size_t count) {
+    for (size_t i = _spareMaterialLists.size(); i-- > 0;) {
+        if (_spareMaterialLists[i].capacity() < count) continue;
+        std::swap(_spareMaterialLists[i], _spareMaterialLists.back());
+        std::vector<Material> list = std::move(_spareMaterialLists.back());
+        _spareMaterialLists.pop_back();
+        return list;
+    }
+    return {};
+}
+
+// Called just before the destroyed objects are deleted: nothing can reach them any more.
+void World::KeepSpares() {
+    for (const std::unique_ptr<GameObject>& o : _graveyard) {
+        if (_spareNames.size() < SPARE_NAMES && o->name.capacity() > std::string().capacity())
+            _spareNames.push_back(std::move(o->name));
+        for (const std::unique_ptr<Component>& c : o->_components) {
+            if (_spareMaterialLists.size() == SPARE_MATERIAL_LISTS) break;
+            if (c->_typeKey != &detail::COMPONENT_TYPE_KEY<MeshRenderer>) continue;
+            std::vector<Material>& list = static_cast<MeshRenderer&>(*c).materials;
+            if (list.capacity() == 0) continue;
+            list.clear();
+            _spareMaterialLists.push_back(std::move(list));
+        }
+    }
+}
+
+GameObject& World::CreateObject(std::string_view name, Transform* parent) {
+    std::unique_ptr<GameObject> object(new (_memory) GameObject(TakeName(name), &_memory));
     GameObject& ref = *object;
     _table.Register(ref, *this);
     _table.Register(ref._transform, *this);
@@ -168,11 +227,17 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
         if (!active && c.sequenceCount > 0) _sequences->StopOwnedBy(c);
         UpdateLive(c);
     }
-    // Hooks may re-parent children; walk a snapshot.
-    const std::vector<Transform*> children = object._transform._children;
-    for (Transform* child : children) {
+    // Hooks may re-parent children; walk a snapshot, kept at the end of a list shared by the
+    // nested calls (each one takes the room after its caller's, and gives it back when done).
+    const size_t from = _childWalk.size();
+    _childWalk.insert(_childWalk.end(), object._transform._children.begin(),
+                      object._transform._children.end());
+    const size_t to = _childWalk.size();
+    for (size_t i = from; i < to; ++i) {
+        Transform* child = _childWalk[i];
         if (child->_parent == &object._transform) RefreshActive(child->GetGameObject(), active);
     }
+    _childWalk.resize(from);
 }
 
 // ---------------------------------------------------------------- frame
@@ -290,6 +355,7 @@ void World::RunDestruction() {
     _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
     for (size_t i = 0; i < _objects.size(); ++i)
         _objects[i]->_ownerIndex = i;
+    KeepSpares();
     _graveyard.clear();
 }
 
@@ -298,7 +364,7 @@ void World::DestroyNow(GameObject& object) {
     object._markedForDestroy = true;
     // Children first, in order. Each one leaves the list as it is destroyed, so the next one moves
     // up into its place (walking the live list copies nothing).
-    std::vector<Transform*>& children = object._transform._children;
+    auto& children = object._transform._children;
     for (size_t i = 0; i < children.size();) {
         Transform* child = children[i];
         GameObject& c = child->GetGameObject();

@@ -4,13 +4,16 @@
 #include "platform/core/Time.h"
 #include "platform/input/Pointer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Material.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/ObjectMemory.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SingleInstances.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -52,7 +55,7 @@ public:
     World& operator=(const World&) = delete;
 
     // Objects.
-    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject& CreateObject(std::string_view name, Transform* parent = nullptr);
     // Runs the recipe and then the OnCreate / OnEnable of everything it built.
     GameObject& Instantiate(const ObjectTemplate& recipe);
     GameObject& Instantiate(const ObjectTemplate& recipe, Transform* parent, bool keepWorld = false);
@@ -90,6 +93,13 @@ public:
     Analytics& GetAnalytics() { return *_services.analytics; }
     SingleInstances& Instances() { return _instances; }
     const ObjectTable& Table() const { return _table; }
+    // Where the world's objects and components live; small lists that come and go with them
+    // (ObjectAllocator) may live there too.
+    ObjectMemory& Memory() { return _memory; }
+    const ObjectMemory& Memory() const { return _memory; }
+    // An empty material list for a new mesh renderer, with room for count materials taken from
+    // one a destroyed renderer had when there is such (filling it takes nothing from the heap then).
+    std::vector<Material> TakeMaterialList(size_t count);
 
     // Engine-internal notifications.
     void OnParentChanged(GameObject& object);
@@ -107,6 +117,10 @@ private:
     void DestroyEverything();
     void FlushStore();
 
+    std::string TakeName(std::string_view name);
+    void KeepSpares();
+
+    ObjectMemory _memory; // first: it outlives everything the world owns
     WorldServices _services;
     ObjectTable _table;
     Time _time;
@@ -133,6 +147,9 @@ private:
     std::vector<DelayedDestroy> _delayedDestroy;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<std::unique_ptr<GameObject>> _graveyard;
+    std::vector<std::string> _spareNames; // the name buffers of destroyed objects, for new ones
+    std::vector<std::vector<Material>> _spareMaterialLists; // those of destroyed mesh renderers
+    std::vector<Transform*> _childWalk; // children of the objects RefreshActive is walking
     uint64_t _objectsMade = 0;
     uint64_t _objectsGone = 0;
     uint64_t _hierarchyVersion = 0;
