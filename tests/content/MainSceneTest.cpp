@@ -3,15 +3,19 @@
 #include "content/FinishBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/SceneCheck.h"
+#include "content/VibrationSwitch.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/finish/NextLevelButton.h"
 #include "game/flow/UiManager.h"
 #include "game/money/CoinsManager.h"
 #include "game/stack/StackableCube.h"
 #include "game/track/HandFree.h"
+#include "platform/feedback/HapticsFacility.h"
+#include "platform/feedback/RecordingHaptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "tests/content/MainSceneFixture.h"
 
 #include <functional>
@@ -139,6 +143,50 @@ TEST(MainScene, TheControlsCarryTheirNames) {
     s.Step();
     EXPECT_EQ(s.Game().State, GameStatus::playing);
     EXPECT_FALSE(s.Shown(content::controls::SHOP_OPEN)) << "the start screen closed with the run";
+}
+
+// The start screen's vibration switch turns the haptics off and on again, says which on its label,
+// and the setting is kept in the save (a second start reads it back).
+TEST(MainScene, TheVibrationSwitchTurnsTheHapticsOffAndOn) {
+    auto store = std::make_shared<MemoryStore>();
+    platform::RecordingHaptics* played = nullptr;
+    auto run = [&](const char* label) {
+        WorldServices services = WorldServices::Quiet();
+        services.store = std::make_unique<MemoryStore>();
+        for (const auto& [key, value] : store->Entries())
+            std::holds_alternative<int32_t>(value)
+                ? services.store->SetInt(key, std::get<int32_t>(value))
+                : services.store->SetString(key, std::get<std::string>(value));
+        auto recording = std::make_unique<platform::RecordingHaptics>();
+        played = recording.get();
+        services.haptics = std::make_unique<platform::HapticsFacility>(std::move(recording), *services.store);
+        auto s = std::make_unique<MainSceneRun>(
+            std::vector{LevelFromText(R"({"endLine": 120, "pieces": []})")}, std::move(services));
+        EXPECT_TRUE(s->problems.empty());
+        s->Step();
+        EXPECT_EQ(s->Named("VibrationButtonLabel").GetComponent<Text>()->text, label);
+        return s;
+    };
+
+    std::unique_ptr<MainSceneRun> first = run(content::VibrationSwitch::ON_TEXT);
+    ASSERT_TRUE(first->Press(content::controls::VIBRATION).Clicked());
+    EXPECT_EQ(first->Named("VibrationButtonLabel").GetComponent<Text>()->text,
+              content::VibrationSwitch::OFF_TEXT);
+    played->entries.clear();
+    first->world.GetHaptics().Play(platform::HapticPreset::MediumImpact);
+    EXPECT_TRUE(played->entries.empty()) << "off: nothing reaches the device";
+    first->Step();
+    for (const auto& [key, value] : first->world.GetStore().Entries())
+        std::holds_alternative<int32_t>(value) ? store->SetInt(key, std::get<int32_t>(value))
+                                               : store->SetString(key, std::get<std::string>(value));
+    EXPECT_EQ(store->GetInt(platform::HapticsFacility::VIBRATION_KEY, 1), 0);
+
+    std::unique_ptr<MainSceneRun> second = run(content::VibrationSwitch::OFF_TEXT);
+    ASSERT_TRUE(second->Press(content::controls::VIBRATION).Clicked());
+    EXPECT_EQ(second->Named("VibrationButtonLabel").GetComponent<Text>()->text,
+              content::VibrationSwitch::ON_TEXT);
+    second->world.GetHaptics().Play(platform::HapticPreset::MediumImpact);
+    EXPECT_EQ(played->entries.size(), 1u) << "on again";
 }
 
 TEST(MainScene, TheShopSellsSkinsAndDressesTheRunner) {
