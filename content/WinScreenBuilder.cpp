@@ -5,6 +5,7 @@
 #include "content/ScreenBuilder.h"
 #include "game/finish/NextLevelButton.h"
 #include "game/finish/WinPanel.h"
+#include "game/money/PayoutLabel.h"
 #include "game/money/ShowValueScript.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -79,6 +80,11 @@ void BuildWinScreen(SceneParts& parts) {
     text.fontSize = 96.0f;
     text.color = colors::GOLD;
     Progress(w, win);
+
+    // The sum this win pays, counted up as the coins land.
+    GameObject& payout = UiRect(w, "Payout", win, CENTRE, {0.0f, -250.0f}, {800.0f, 180.0f});
+    game::PayoutLabel& payoutLabel = payout.AddComponent<game::PayoutLabel>();
+    payoutLabel.label = &AddLabel(w, payout, "PayoutFigure", "+0", {800.0f, 180.0f}, 130.0f, colors::GOLD);
 
     GameObject& claim = UiRect(w, controls::CLAIM, win, {0.5f, 0.0f}, {0.0f, 420.0f}, {560.0f, 170.0f});
     AddImage(claim, render::sprite::PILL, colors::MONEY_GREEN, true);

@@ -1,6 +1,9 @@
 #include "app/headless/Commands.h"
 #include "app/headless/Driver.h"
 #include "app/headless/MainSceneBridge.h"
+#include "game/money/CoinsManager.h"
+#include "platform/scene/World.h"
+#include "platform/store/Store.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -38,6 +41,9 @@ int RunDrive(const DriveOptions& o, Io& io) {
     if (!problems.empty()) return 1;
     Driver driver(session);
     driver.Run(io.in, io.out);
+    // Quit or the end of the script: coins still in the air are paid before the save's last write.
+    game::CoinsManager::PayOwedAtOnce(session.GetWorld());
+    session.GetWorld().GetStore().Flush();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/money/CoinsManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"
 #include "platform/scene/World.h"
@@ -20,6 +21,11 @@ std::string Zones(bool zone1, bool zone2) {
     if (zone1) return "zone 1";
     if (zone2) return "zone 2";
     return "none";
+}
+
+int64_t PaidByCoins(platform::World& world) {
+    const game::CoinsManager* coins = game::CoinsManager::instance(world);
+    return coins != nullptr ? coins->TotalPaid() : 0;
 }
 
 } // namespace
@@ -51,7 +57,7 @@ bool RunProgress::Observe(platform::World& world) {
         return false;
     case GameStatus::win:
         _won = true;
-        _walletAtWin = game::ShopManager::Money(world);
+        _paidAtWin = PaidByCoins(world);
         _current.moneyOfLevel = stacker->moneyOnLevelInt;
         _current.elevator = stacker->valueElevator;
         return false;
@@ -59,7 +65,9 @@ bool RunProgress::Observe(platform::World& world) {
         if (!_inRun || !_won || from != GameStatus::win) return false;
         _inRun = false;
         _current.wallet = game::ShopManager::Money(world);
-        _current.payout = _current.wallet - _walletAtWin;
+        // What the claim paid, counted by the coins themselves, so a purchase on the win screen is
+        // not taken for a lost coin.
+        _current.payout = static_cast<int>(PaidByCoins(world) - _paidAtWin);
         _current.zone1 = world.GetStore().GetInt("BuyZone1") == 1;
         _current.zone2 = world.GetStore().GetInt("BuyZone2") == 1;
         _current.seconds = world.GetTime().time - _runStart;

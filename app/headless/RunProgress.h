@@ -44,7 +44,7 @@ private:
     bool _inRun = false;
     bool _won = false;
     double _runStart = 0.0;
-    int _walletAtWin = 0;
+    int64_t _paidAtWin = 0;
     LevelResult _current;
     std::vector<LevelResult> _levels;
 };

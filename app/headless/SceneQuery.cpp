@@ -3,11 +3,14 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/UiManager.h"
+#include "game/money/CoinsManager.h"
+#include "game/money/LevelMoney.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -68,8 +71,9 @@ std::vector<std::string> PressableButtons(World& world) {
     std::vector<std::string> names;
     for (const auto& object : world.Objects()) {
         if (object->IsMarkedForDestroy() || !object->ActiveInHierarchy()) continue;
-        const Button* button = object->GetComponent<Button>();
-        if (button != nullptr && button->IsClickable()) names.push_back(object->name);
+        // The same rule as a click: shown, enabled, interactable and not covered.
+        Button* button = object->GetComponent<Button>();
+        if (button != nullptr && world.Ui().CanClick(*button).Clicked()) names.push_back(object->name);
     }
     return names;
 }
@@ -87,6 +91,9 @@ nlohmann::json State(World& world) {
     state["moneyOnLevelInt"] = stacker != nullptr ? stacker->moneyOnLevelInt : 0;
     state["valueElevator"] = stacker != nullptr ? stacker->valueElevator : 0;
     state["wallet"] = game::ShopManager::Money(world);
+    // Earned and not in the wallet yet: coins in the air, and a finished level not claimed.
+    state["owed"] = game::CoinsManager::MoneyOwed(world);
+    state["unclaimed"] = game::LevelMoney::Unclaimed(world);
     nlohmann::json stack = nlohmann::json::array();
     if (stacker != nullptr) {
         for (const Ref<game::IStackable>& item : stacker->Stacks()) {

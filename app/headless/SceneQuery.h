@@ -31,7 +31,7 @@ nlohmann::json Object(const platform::GameObject& object);
 // Every key of the store with its value.
 nlohmann::json StoreEntries(const platform::Store& store);
 
-// Names of the buttons that a tap could press now (shown, enabled, interactable).
+// Names of the buttons that a click would reach now (shown, enabled, interactable, not covered).
 std::vector<std::string> PressableButtons(platform::World& world);
 
 // A component's class name without its namespace ("Stacker").

@@ -1,9 +1,11 @@
 #include "app/headless/Autoplay.h"
 #include "app/headless/Commands.h"
+#include "app/headless/EconomyLedger.h"
 #include "app/headless/MainSceneBridge.h"
 #include "app/headless/Recording.h"
 #include "app/headless/RunScreenshots.h"
 #include "app/headless/SceneQuery.h"
+#include "game/money/CoinsManager.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace app {
 
@@ -31,6 +34,23 @@ struct SimOptions {
 // Pictures of the run are drawn at half the game's screen (its reference 1080 × 1920).
 constexpr int PICTURE_WIDTH = 540;
 constexpr int PICTURE_HEIGHT = 960;
+
+// Several watchers on one run, in order; the first that stops the run ends it.
+class Watchers final : public Autoplay::FrameWatcher {
+public:
+    void Add(Autoplay::FrameWatcher* watcher) {
+        if (watcher != nullptr) _watchers.push_back(watcher);
+    }
+    bool AfterFrame(platform::World& world, std::string& error) override {
+        for (Autoplay::FrameWatcher* watcher : _watchers) {
+            if (!watcher->AfterFrame(world, error)) return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Autoplay::FrameWatcher*> _watchers;
+};
 
 int Fail(Io& io, const std::string& message, int code = 1) {
     io.err << "bakeline sim: " << message << '\n';
@@ -80,13 +100,17 @@ int RunSim(const SimOptions& o, const PictureMakerFactory& pictures, Io& io) {
         io.err << "bakeline sim: scene: " << p << '\n';
     if (!problems.empty()) return 1;
 
+    EconomyLedger ledger(world);
+    Watchers watchers;
+    watchers.Add(screenshots.get());
+    watchers.Add(&ledger);
     Autoplay autoplay(session, o.seed);
     Autoplay::Options play;
     play.levels = o.levels;
     play.dt = o.dt;
     play.levelTimeout = o.timeout;
     play.record = recording.get();
-    play.watcher = screenshots.get();
+    play.watcher = &watchers;
     play.onLevel = [&io, &o](const LevelResult& result, int played) {
         io.out << RunProgress::Line(result, played, o.levels) << '\n' << std::flush;
     };
@@ -94,6 +118,11 @@ int RunSim(const SimOptions& o, const PictureMakerFactory& pictures, Io& io) {
     const Autoplay::Outcome outcome = autoplay.Play(play);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     io.out << autoplay.Progress().Summary(wall, outcome.gameSeconds, autoplay.Bot().SkinsBought()) << '\n';
+    // The run is over: coins still in the air are paid now, before the save's last write.
+    game::CoinsManager::PayOwedAtOnce(world);
+    world.GetStore().Flush();
+    ledger.Close(world);
+    io.out << ledger.Line() << '\n';
 
     if (screenshots) {
         io.out << "wrote " << screenshots->Written().size() << " pictures to " << o.screenshots << '\n';
@@ -105,6 +134,7 @@ int RunSim(const SimOptions& o, const PictureMakerFactory& pictures, Io& io) {
         io.out << "recorded " << recording->frameTimes.size() << " frames to " << o.record << '\n';
     }
     if (!outcome.finished) return Fail(io, outcome.error);
+    if (!ledger.Holds()) return Fail(io, "the wallet's books do not add up (see the economy line)");
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/headless/MainSceneBridge.h"
 #include "app/picture/GlfwWindow.h"
 #include "app/picture/PictureCommands.h"
+#include "game/money/CoinsManager.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 #include "render/OffscreenTarget.h"
@@ -105,7 +106,9 @@ int RunPlay(const PlayOptions& o, Io& io) {
         }
         window->SwapBuffers();
     }
-    // Every frame already made its writes durable; this covers a write made outside a frame.
+    // Coins still in the air are paid before the save's last write. Every frame already made its
+    // writes durable; this covers the writes made outside a frame.
+    game::CoinsManager::PayOwedAtOnce(session.GetWorld());
     platform::Store& store = session.GetWorld().GetStore();
     if (!store.Flush()) return Fail(io, "the save could not be written: " + std::string(store.LastError()));
     return 0;

@@ -3,6 +3,7 @@
 #include "app/headless/SceneQuery.h"
 #include "content/LevelLoader.h"
 #include "content/MainScene.h"
+#include "game/money/CoinsManager.h"
 #include "platform/feedback/BrowserHaptics.h"
 #include "platform/scene/World.h"
 #include "platform/store/BrowserStore.h"
@@ -74,7 +75,9 @@ WebGame::WebGame(SessionSetup setup, std::unique_ptr<BrowserPage> page, render::
 }
 
 void WebGame::Leave() {
-    // Each frame already saves what it changed; this retries a save the storage refused before.
+    // Coins still in the air are paid now: the page may never come back. Each frame already saves
+    // what it changed; this also retries a save the storage refused before.
+    game::CoinsManager::PayOwedAtOnce(_session.GetWorld());
     _session.GetWorld().GetStore().Flush();
     _paused = true;
 }

@@ -65,8 +65,28 @@ platform::TimedSequence PeopleAndCake(platform::Ref<platform::GameObject> zone) 
     if (platform::GameObject* z = zone.Get()) ShowPeopleAndCake(*z, false);
 }
 
+// Back to the look the zone has before it is affordable: the offer dims and its button cannot be
+// pressed. Only an offer that is shown is withdrawn, so the scene's own start look stays as built.
+void WithdrawOffer(platform::GameObject& zone) {
+    platform::GameObject& button = ChildOf(zone, BUTTON_CHILD);
+    platform::Button& press = Part<platform::Button>(button, "button");
+    if (!press.IsEnabled()) return;
+    ChildOf(zone, OFFER_HIDES_CHILD).SetActive(true);
+    ChildOf(zone, OFFER_CHILD).SetActive(false);
+    ChildOf(button, 0).SetActive(false);
+    Part<platform::Animator>(zone, "animator").SetEnabled(false);
+    press.SetEnabled(false);
+}
+
+// The offer follows the wallet: shown while it holds the price, withdrawn when it falls below (a
+// skin bought in the shop), so a lit button never takes a press that does nothing.
 void OfferWhenAffordable(platform::World& world, platform::GameObject* zone, int32_t price, int32_t bought) {
-    if (zone != nullptr && ShopManager::Money(world) >= price && bought == 0) ShowOffer(*zone);
+    if (zone == nullptr || bought != 0) return;
+    if (ShopManager::Money(world) >= price) {
+        ShowOffer(*zone);
+    } else {
+        WithdrawOffer(*zone);
+    }
 }
 
 } // namespace

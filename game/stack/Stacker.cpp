@@ -5,6 +5,7 @@
 #include "game/flow/Events.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/money/LevelMoney.h"
 #include "game/player/PlayerInputController.h"
 #include "game/stack/StackableCube.h"
 #include "game/track/LeftUpgrade.h"
@@ -69,6 +70,8 @@ void Stacker::OnCreate() {
     deleteAfterFinish.reserve(POP_UP_ROOM);
     GetWorld().Instances().Set(this);
     RegisterDelayedCalls();
+    // A level finished in the last session but never claimed is the player's.
+    LevelMoney::PayUnclaimedAtOnce(GetWorld());
     StartingState();
 }
 
@@ -239,6 +242,8 @@ void Stacker::PositionPlayerForStart() {
 }
 
 void Stacker::LoadNextLevel() {
+    // The next level is stored now, before the claim: the payout waits in the store beside it.
+    LevelMoney::KeepUnclaimed(GetWorld(), moneyOnLevelInt);
     levelManager->LoadNextLevel();
 }
 

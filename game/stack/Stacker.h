@@ -1,5 +1,6 @@
 #pragma once
 #include "game/flow/Event.h"
+#include "game/money/LevelMoney.h"
 #include "game/player/PlayerMovementData.h"
 #include "game/stack/IStackable.h"
 #include "platform/scene/Component.h"
@@ -28,7 +29,7 @@ class LevelManager;
 class Stacker final : public platform::Component, public IStacker {
 public:
     static constexpr float Z_OFFSET = 1.0f;
-    static constexpr const char* MONEY_ON_LEVEL_KEY = "MoneyOnLevel";
+    static constexpr const char* MONEY_ON_LEVEL_KEY = LevelMoney::MONEY_ON_LEVEL_KEY;
 
     static Stacker* instance(platform::World& world);
 

@@ -1,48 +1,36 @@
-// The money of the level: Stacker's members that keep it, change it and pay it out.
-#include "game/money/CoinsManager.h"
+// The money of the level: Stacker's members that keep it, change it and pay it out. The bodies
+// live with the money (game/money/LevelMoney).
+#include "game/money/LevelMoney.h"
 #include "game/stack/Stacker.h"
+#include "platform/core/Wrapping.h"
 #include "platform/scene/World.h"
-#include "platform/store/Store.h"
 
 namespace game {
 
-namespace {
-// The world's one change event of the money of the level.
-struct MoneyOnLevelChannel {
-    CustomEventSystem::Event<int32_t> changed;
-};
-} // namespace
-
 int32_t Stacker::MoneyOnLevel(platform::World& world) {
-    return world.GetStore().GetInt(MONEY_ON_LEVEL_KEY, 0);
+    return LevelMoney::Get(world);
 }
 
 void Stacker::SetMoneyOnLevel(platform::World& world, int32_t value) {
-    world.GetStore().SetInt(MONEY_ON_LEVEL_KEY, value);
-    OnMoneyOnLevelValueChangeEvent(world).Invoke(value);
+    LevelMoney::Set(world, value);
 }
 
 CustomEventSystem::Event<int32_t>& Stacker::OnMoneyOnLevelValueChangeEvent(platform::World& world) {
-    return world.Instances().Shared<MoneyOnLevelChannel>().changed;
-}
-
-// Plain 32-bit arithmetic that wraps rather than overflowing into undefined behaviour.
-static int32_t WrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    return LevelMoney::OnValueChange(world);
 }
 
 void Stacker::AddMoneyOnLevel(int32_t value) {
-    SetMoneyOnLevel(GetWorld(), WrappingAdd(MoneyOnLevel(GetWorld()), value));
+    LevelMoney::Add(GetWorld(), value);
     AddedMoneyOnLevel.Invoke();
 }
 
 void Stacker::RemoveMoneyOnLevel(int32_t value) {
-    SetMoneyOnLevel(GetWorld(), WrappingAdd(MoneyOnLevel(GetWorld()), -value));
+    LevelMoney::Add(GetWorld(), platform::WrappingSub(0, value));
     RemovedMoneyOnLevel.Invoke();
 }
 
 void Stacker::AllRemoveMoneyOnLevel() {
-    SetMoneyOnLevel(GetWorld(), 0);
+    LevelMoney::Set(GetWorld(), 0);
     AllRemovedMoneyOnLevel.Invoke();
 }
 
@@ -51,8 +39,7 @@ void Stacker::UpdateAccrualMoney() {
 }
 
 void Stacker::AccrualMoney() {
-    CoinsManager::instance(GetWorld())
-        ->AddCoins(accrualMoneyTransform->GetTransform().Position(), moneyOnLevelInt);
+    LevelMoney::Claim(GetWorld(), accrualMoneyTransform->GetTransform().Position(), moneyOnLevelInt);
 }
 
 } // namespace game

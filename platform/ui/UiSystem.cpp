@@ -280,7 +280,7 @@ ClickReport UiSystem::ClickPoint(Button& button, Vec2& point) {
     return {};
 }
 
-ClickReport UiSystem::Click(Button& button) {
+ClickReport UiSystem::CanClick(Button& button) {
     LayOut();
     const GameObject& object = button.GetGameObject();
     if (!object.ActiveInHierarchy())
@@ -296,23 +296,24 @@ ClickReport UiSystem::Click(Button& button) {
                 fmt::format("the button of '{}' has not been created yet", object.name)};
 
     const bool sceneButton = button.GetComponent<RectTransform>() == nullptr;
-    if (sceneButton && Camera::Main(_world) == nullptr) {
-        button.RunClickListeners();
-        return {};
-    }
+    if (sceneButton && Camera::Main(_world) == nullptr) return {};
     Vec2 point(0.0f);
     if (ClickReport where = ClickPoint(button, point); !where.Clicked()) return where;
 
     const PointerTarget target = TargetAt(point);
     // A scene button the ray does not reach (its object's position outside its box) is not covered.
-    if (target.button == &button || (sceneButton && target.button == nullptr && target.blocker == nullptr)) {
-        button.RunClickListeners();
+    if (target.button == &button || (sceneButton && target.button == nullptr && target.blocker == nullptr))
         return {};
-    }
     const GameObject* cover = target.button != nullptr ? &target.button->GetGameObject() : target.blocker;
     if (cover == nullptr)
         return {ClickResult::Covered, fmt::format("the pointer does not reach '{}'", object.name)};
     return {ClickResult::Covered, fmt::format("'{}' is covered by '{}'", object.name, cover->name)};
+}
+
+ClickReport UiSystem::Click(Button& button) {
+    ClickReport report = CanClick(button);
+    if (report.Clicked()) button.RunClickListeners();
+    return report;
 }
 
 } // namespace platform

@@ -90,6 +90,8 @@ public:
     // the centre of the button (the projected position of its object for a scene button) would
     // click it; otherwise says why not. Without a main camera a scene button cannot be covered.
     ClickReport Click(Button& button);
+    // Whether Click would click the button now, and if not why; runs nothing.
+    ClickReport CanClick(Button& button);
 
     // What a press at a screen point would reach now.
     PointerTarget TargetAt(Vec2 screenPoint);

@@ -1,5 +1,7 @@
 // The bot playing the real game: ten levels from a fresh save under the main scene.
 #include "app/headless/Autoplay.h"
+#include "app/headless/EconomyLedger.h"
+#include "game/money/CoinsManager.h"
 
 #include "game/flow/GameManager.h"
 #include "game/flow/UiManager.h"
@@ -15,70 +17,13 @@ namespace {
 
 using game::GameStatus;
 
-// The wallet's ledger, kept from what the game gave out: every write of the wallet (its change
-// event) sorted by what caused it. While running, only sell gates and sell volumes pay (10 and 5
-// per item, the gate with a light tick); a coin of the win screen pays 1 with a light tick; a
-// purchase takes its price in the frame of its log line ("Zone1 - Purchased", "Buy " + name).
-struct Ledger {
-    int coins = 0;
-    int sellIncome = 0;
-    int purchases = 0;
-    int loggedPurchases = 0;
-    std::vector<std::string> unexplained;
-    std::vector<std::string> warnings;
-    int frameDelta = 0; // wallet writes of the current frame
-
-    void Listen(platform::World& world) {
-        int32_t last = game::ShopManager::Money(world);
-        game::ShopManager::OnMoneyValueChangeEvent(world).AddListener(
-            CustomEventSystem::Callback<int32_t>::OfClosure([this, last](int32_t value) mutable {
-                frameDelta += value - last;
-                last = value;
-            }));
-    }
-
-    void Note(const app::GameSession::Events& events, GameStatus state, platform::World& world) {
-        int lightTicks = 0;
-        for (const std::string& haptic : events.haptics)
-            lightTicks += haptic == "LightImpact";
-        int logged = 0;
-        for (const platform::LogLine& line : events.log) {
-            if (line.level == platform::LogLevel::Warning) warnings.push_back(line.text);
-            if (line.text == "Zone1 - Purchased") logged += 100;
-            if (line.text == "Zone2 - Purchased") logged += 2000;
-            if (line.text.rfind("Buy ", 0) == 0) {
-                for (const auto& item : *game::ShopManager::instance(world)->Products) {
-                    if ("Buy " + item->Name == line.text) logged += item->Price;
-                }
-            }
-        }
-        loggedPurchases += logged;
-        const int delta = frameDelta + logged; // what the frame brought in, purchases aside
-        frameDelta = 0;
-        purchases += logged;
-        if (delta == 0) return;
-        if (delta > 0 && delta <= lightTicks && delta < 5) {
-            coins += delta; // coins still landing, also once the next run has begun
-        } else if (state == GameStatus::playing) {
-            sellIncome += delta;
-            if (delta % 5 != 0 || delta > 15 * std::max(1, lightTicks + 1))
-                unexplained.push_back(fmt::format("{} while running", delta));
-        } else if (delta > 0 && delta <= lightTicks) {
-            coins += delta;
-        } else {
-            unexplained.push_back(fmt::format("{} in state {} with {} light ticks", delta,
-                                              game::GameStatusName(state), lightTicks));
-        }
-    }
-};
-
 TEST(AutoplayTest, TheBotPlaysTheTenLevelsFromAFreshSave) {
     std::unique_ptr<app::GameSession> session = headless::MainSession(3);
     ASSERT_NE(session, nullptr);
     platform::World& world = session->GetWorld();
     app::Autoplay autoplay(*session, 3);
-    Ledger ledger;
-    ledger.Listen(world);
+    app::EconomyLedger ledger(world);
+    std::vector<std::string> warnings;
     session->TakeEvents();
 
     constexpr int LEVELS = 10;
@@ -87,8 +32,11 @@ TEST(AutoplayTest, TheBotPlaysTheTenLevelsFromAFreshSave) {
     int frames = 0;
     while (autoplay.Progress().Levels().size() < LEVELS && frames++ < frameLimit) {
         autoplay.Frame(DT);
-        const GameStatus state = game::GameManager::Instance(world)->State;
-        ledger.Note(session->TakeEvents(), state, world);
+        std::string unused;
+        ledger.AfterFrame(world, unused);
+        for (const platform::LogLine& line : session->TakeEvents().log) {
+            if (line.level == platform::LogLevel::Warning) warnings.push_back(line.text);
+        }
     }
     const std::vector<app::LevelResult>& levels = autoplay.Progress().Levels();
     ASSERT_EQ(levels.size(), static_cast<size_t>(LEVELS)) << "stuck at: " << autoplay.Bot().Doing();
@@ -97,11 +45,8 @@ TEST(AutoplayTest, TheBotPlaysTheTenLevelsFromAFreshSave) {
     for (int i = 0; i < LEVELS; ++i) {
         EXPECT_EQ(levels[i].level, i);
         EXPECT_GE(levels[i].elevator, 1) << "level " << i;
-        // The coins pay the money of the level, as far as the pool of coins reaches.
-        EXPECT_LE(levels[i].payout, std::max(0, levels[i].moneyOfLevel)) << "level " << i;
-        if (levels[i].moneyOfLevel > 0) {
-            EXPECT_GT(levels[i].payout, 0) << "level " << i;
-        }
+        // The coins pay the whole money of the level, before the next start screen.
+        EXPECT_EQ(levels[i].payout, std::max(0, levels[i].moneyOfLevel)) << "level " << i;
     }
     EXPECT_EQ(game::GameManager::Instance(world)->State, GameStatus::start);
     game::UiManager* ui = game::UiManager::Instance(world);
@@ -122,21 +67,10 @@ TEST(AutoplayTest, TheBotPlaysTheTenLevelsFromAFreshSave) {
     EXPECT_TRUE(levels.back().zone1) << "the wallet of ten levels pays for the first café";
     const int wallet = game::ShopManager::Money(world);
     EXPECT_EQ(store.GetInt(game::ShopManager::MoneyKey), wallet);
-    EXPECT_EQ(wallet, ledger.coins + ledger.sellIncome - ledger.purchases)
-        << ledger.coins << " from coins, " << ledger.sellIncome << " from sales, " << ledger.purchases
-        << " spent";
-    EXPECT_TRUE(ledger.unexplained.empty())
-        << "a wallet change no event explains: " << ledger.unexplained.front();
-    EXPECT_GE(ledger.purchases, 100) << "the bot bought the first café";
-    int payouts = 0, moneyOfLevels = 0;
-    for (const app::LevelResult& r : levels) {
-        payouts += r.payout;
-        moneyOfLevels += std::max(0, r.moneyOfLevel);
-    }
-    // The coins arrive after the claim, the last few perhaps once the start screen is back.
-    EXPECT_GE(ledger.coins, payouts);
-    EXPECT_LE(ledger.coins, moneyOfLevels);
-    EXPECT_TRUE(ledger.warnings.empty()) << ledger.warnings.front();
+    ledger.Close(world);
+    EXPECT_TRUE(ledger.Holds()) << ledger.Line();
+    EXPECT_EQ(game::CoinsManager::MoneyOwed(world), 0) << "every coin has landed";
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 } // namespace

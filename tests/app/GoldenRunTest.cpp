@@ -97,11 +97,11 @@ constexpr int LEVELS = 10;
 
 // The values of the run as the game plays today.
 constexpr std::array<uint64_t, LEVELS> LEVEL_HASHES = {
-    0x95c2917af8746984ull, 0xa3b2aa8c1f4ce373ull, 0x919def91e13461bfull, 0x6823fae9409857adull,
-    0x755d7f8d7a929b55ull, 0x347e02d84a50d5ceull, 0x6c3bb25a4c83d182ull, 0x5c010bddc6ebf89aull,
-    0xa6e448d818f13bb9ull, 0xc4a30ffc440bf5faull,
+    0x95c2917af8746984ull, 0xa3b2aa8c1f4ce373ull, 0xf699cd80ba0fd08dull, 0xf1b6f2ab254117bdull,
+    0x116e0a96c70ad1e1ull, 0x38386913f332d5beull, 0x1f06133ccde6a025ull, 0xde53777e2c3a0619ull,
+    0x02679d28c9adae86ull, 0x9079eba1273d5771ull,
 };
-constexpr uint64_t RUN_HASH = 0x7476633155eabe68ull;
+constexpr uint64_t RUN_HASH = 0xe143a8ba0f2293c0ull;
 
 TEST(GoldenRunTest, TheTenLevelBotRunFromAnEmptySaveIsUnchanged) {
     std::unique_ptr<app::GameSession> session = headless::MainSession(1);

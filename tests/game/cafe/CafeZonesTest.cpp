@@ -116,23 +116,36 @@ TEST_F(CafeZones, ZoneTwoCanBeBoughtFirst) {
     EXPECT_EQ(LogLines(), std::vector<std::string>{"Zone2 - Purchased"});
 }
 
-// An offer is never withdrawn, so its button can be clicked after the money has gone: the click
-// then buys nothing and costs nothing.
-TEST_F(CafeZones, AClickWithoutThePriceInTheWalletBuysNothing) {
+// The offer follows the wallet: once the money has gone (spent in the shop) the zone dims and its
+// button takes no press; it lights again when the wallet holds the price once more.
+TEST_F(CafeZones, AnOfferIsWithdrawnWhenTheWalletFallsBelowThePrice) {
     EXPECT_FALSE(s.world.Ui().Click(cafes.BuyButton(1)).Clicked()) << "not offered: the button is off";
     SetWallet(120);
     s.Step();
+    ASSERT_EQ(Look(1), OFFERED);
     SetWallet(30); // spent in the shop
     s.Step();
-    ASSERT_EQ(Look(1), OFFERED);
-    ASSERT_TRUE(s.world.Ui().Click(cafes.BuyButton(1)).Clicked());
+    EXPECT_EQ(Look(1), AS_BUILT);
+    EXPECT_FALSE(s.world.Ui().Click(cafes.BuyButton(1)).Clicked()) << "a dimmed offer takes no press";
     EXPECT_EQ(Wallet(), 30);
     EXPECT_FALSE(s.GetStore().HasKey("BuyZone1"));
-    EXPECT_EQ(cafes.manager->_buyZone1, 0);
-    EXPECT_EQ(Look(1), OFFERED);
     EXPECT_TRUE(LogLines().empty());
     EXPECT_FALSE(s.gameManager->cafe1->ActiveSelf());
 
+    SetWallet(100);
+    s.Step();
+    EXPECT_EQ(Look(1), OFFERED) << "back when the wallet rises";
+    ASSERT_TRUE(s.world.Ui().Click(cafes.BuyButton(1)).Clicked());
+    EXPECT_EQ(Wallet(), 0);
+    EXPECT_EQ(Look(1), BOUGHT);
+}
+
+// A purchase called while the wallet is short (a stray call: no button is lit then) buys nothing.
+TEST_F(CafeZones, APurchaseWithoutThePriceInTheWalletBuysNothing) {
+    SetWallet(30);
+    cafes.manager->PurchasedZone1();
+    EXPECT_EQ(Wallet(), 30);
+    EXPECT_EQ(cafes.manager->_buyZone1, 0);
     SetWallet(1999);
     cafes.manager->PurchasedZone2();
     EXPECT_EQ(Wallet(), 1999);

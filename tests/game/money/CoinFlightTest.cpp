@@ -75,9 +75,14 @@ TEST_F(CoinFlight, ThePoolIsMadeOnceUnderTheWalletCounter) {
     EXPECT_EQ(coins->targetPosition, WALLET_COUNTER);
 }
 
-// Each arriving coin pays exactly one unit and plays one light impact; a payout larger than the
-// pool flies the missing coins as the first ones come back, so the whole amount arrives.
-TEST_F(CoinFlight, EveryUnitArrivesAsACoinEvenBeyondThePool) {
+int32_t Owed(World& world) {
+    return CoinsManager::MoneyOwed(world);
+}
+
+// All coins of a payout leave in one frame; beyond the pool each coin carries a share, the shares
+// add up to the amount, and the whole payout is in the wallet within one flight time. What has not
+// landed is owed in the store, so wallet + owed stays the same from frame to frame.
+TEST_F(CoinFlight, APayoutBeyondThePoolLandsWhollyWithinOneFlight) {
     ShopManager::SetMoney(s.world, 7);
     const Vec3 from{500.0f, 400.0f, 0.0f};
     coins->AddCoins(from, 35);
@@ -88,32 +93,70 @@ TEST_F(CoinFlight, EveryUnitArrivesAsACoinEvenBeyondThePool) {
         EXPECT_LE(std::abs(p.y - from.y), HIGHT);
         EXPECT_EQ(p.z, from.z);
     }
-    EXPECT_EQ(coins->WaitingCoins(), 15);
+    EXPECT_EQ(Owed(s.world), 35);
+    EXPECT_EQ(coins->CurrentPayout(), 35);
 
     int frames = 0;
-    while ((Wallet() < 7 + 35 || Flying() > 0) && frames < 600) {
+    while (Flying() > 0 && frames < 600) {
         s.Step();
         ++frames;
-        ASSERT_EQ(Wallet() - 7, LightImpacts()) << "one unit and one impact per coin, frame " << frames;
+        ASSERT_EQ(Wallet() + Owed(s.world), 7 + 35) << "frame " << frames;
         ASSERT_EQ(counter->ChildCount(), 20) << "the pool never grows";
     }
     EXPECT_EQ(Wallet(), 7 + 35);
-    EXPECT_LE(frames, static_cast<int>(2 * MAX_FLIGHT * 60) + 2)
-        << "the second wave leaves as the first lands";
+    EXPECT_EQ(Owed(s.world), 0);
+    EXPECT_FALSE(s.GetStore().HasKey(CoinsManager::MONEY_OWED_KEY)) << "nothing owed, no key";
+    EXPECT_EQ(coins->LandedOfCurrentPayout(), 35);
+    EXPECT_EQ(LightImpacts(), 20) << "one light impact per coin";
+    EXPECT_LE(frames, static_cast<int>(MAX_FLIGHT * 60) + 2) << "the last coin lands within one flight";
     EXPECT_EQ(coins->coinsQueue.size(), 20u);
-    EXPECT_EQ(coins->WaitingCoins(), 0);
     s.StepSeconds(2.0);
     EXPECT_EQ(Wallet(), 7 + 35) << "nothing more";
 }
 
-TEST_F(CoinFlight, ASecondPayoutWhileThePoolIsOutWaitsItsTurn) {
+TEST_F(CoinFlight, APayoutWhileEveryCoinIsOutIsPaidAtOnce) {
     coins->AddCoins({0, 0, 0}, 20);
     coins->AddCoins({0, 0, 0}, 5);
     EXPECT_EQ(Flying(), 20);
-    EXPECT_EQ(coins->WaitingCoins(), 5);
-    s.StepSeconds(3.0);
+    EXPECT_EQ(Wallet(), 5);
+    EXPECT_EQ(Owed(s.world), 20);
+    s.StepSeconds(MAX_FLIGHT + 0.1);
     EXPECT_EQ(Wallet(), 25);
-    EXPECT_EQ(LightImpacts(), 25);
+    EXPECT_EQ(Owed(s.world), 0);
+}
+
+// A way out of the game pays what is owed at once; the coins still flying then land without
+// paying it a second time.
+TEST_F(CoinFlight, PayingOwedAtOnceIsNeverPaidTwice) {
+    coins->AddCoins({0, 0, 0}, 30);
+    s.StepSeconds(MIN_FLIGHT * 0.5);
+    EXPECT_EQ(CoinsManager::PayOwedAtOnce(s.world), 30);
+    EXPECT_EQ(Wallet(), 30);
+    EXPECT_EQ(Owed(s.world), 0);
+    s.StepSeconds(MAX_FLIGHT + 0.1);
+    EXPECT_EQ(Wallet(), 30);
+    EXPECT_EQ(Flying(), 0) << "the coins still come home";
+    coins->AddCoins({0, 0, 0}, 4);
+    s.StepSeconds(MAX_FLIGHT + 0.1);
+    EXPECT_EQ(Wallet(), 34) << "a later payout pays as usual";
+}
+
+// A session that ended with coins in the air left them owed in the store: the next start pays them.
+TEST(CoinFlightRestart, MoneyOwedFromTheLastSessionIsPaidAtTheStart) {
+    GameScene s{{LevelTemplate("L0", {})}};
+    s.GetStore().SetInt(CoinsManager::MONEY_OWED_KEY, 17);
+    ShopManager::SetMoney(s.world, 3);
+    s.world.Instantiate(ObjectTemplate("Coins", [](World& w) -> GameObject& {
+        GameObject& wallet = w.CreateObject("WalletCounter");
+        wallet.AddComponent<CoinsManager>();
+        return wallet;
+    }));
+    EXPECT_EQ(ShopManager::Money(s.world), 20);
+    EXPECT_EQ(CoinsManager::MoneyOwed(s.world), 0);
+    bool logged = false;
+    for (const auto& line : s.world.GetLog().Lines())
+        logged |= line.text == "Paid 17 coins owed from the last session";
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(CoinFlight, NothingOrLessFliesNothing) {
@@ -124,7 +167,7 @@ TEST_F(CoinFlight, NothingOrLessFliesNothing) {
     s.StepSeconds(1.5);
     EXPECT_EQ(Wallet(), 0);
     EXPECT_EQ(LightImpacts(), 0);
-    EXPECT_EQ(coins->WaitingCoins(), 0);
+    EXPECT_EQ(Owed(s.world), 0);
 }
 
 TEST_F(CoinFlight, ACoinFliesToWhereTheCounterWasWhenItLeft) {
@@ -150,7 +193,7 @@ TEST_F(CoinFlight, WithoutAnyCoinThePayoutIsPaidAtOnce) {
     MakeCoins(0);
     coins->AddCoins({0, 0, 0}, 12);
     EXPECT_EQ(Wallet(), 12);
-    EXPECT_EQ(coins->WaitingCoins(), 0);
+    EXPECT_EQ(Owed(s.world), 0);
 }
 
 TEST_F(CoinFlight, APayoutTheLevelSnapshotAsksForReachesTheWallet) {
@@ -162,7 +205,7 @@ TEST_F(CoinFlight, APayoutTheLevelSnapshotAsksForReachesTheWallet) {
     s.stacker->AccrualMoney();
     s.StepSeconds(2.5);
     EXPECT_EQ(Wallet(), 26);
-    EXPECT_EQ(LightImpacts(), 26);
+    EXPECT_EQ(LightImpacts(), 20);
 }
 
 } // namespace
