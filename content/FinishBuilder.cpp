@@ -147,6 +147,8 @@ void BuildBoards(World& w, GameObject& elevator) {
     }
 }
 
+const Vec4 BONUS_BLUE{0.6f, 0.85f, 1.0f, 1.0f};
+
 // The display that rises with the player: the money of the level and its multiple.
 GameObject& BuildMoney(SceneParts& parts, GameObject& rail) {
     World& w = parts.world;
@@ -164,12 +166,17 @@ GameObject& BuildMoney(SceneParts& parts, GameObject& rail) {
     sign.GetTransform().SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
     MeshPiece(w, "MoneyBoard", &sign, render::mesh::CUBE, {Paint("money board", colors::SHADE)},
               {0.0f, -1.05f, 0.05f}, {1.6f, 1.1f, 0.06f});
-    display.moneyOnLevel_text = &FlatLabel(w, "MoneyOnLevelText", sign, {160.0f, 50.0f}, 36.0f,
-                                           Vec3(1.0f / CANVAS_UNITS_PER_METRE), "+0", colors::WHITE);
-    display.moneyOnLevel_text->GetTransform().SetLocalPosition({0.0f, -0.3f, 0.0f});
-    display.multiMoneyOnLevel_text = &FlatLabel(w, "MultiMoneyOnLevelText", sign, {160.0f, 60.0f}, 48.0f,
-                                                Vec3(1.0f / CANVAS_UNITS_PER_METRE), "+0", colors::GOLD);
-    display.multiMoneyOnLevel_text->GetTransform().SetLocalPosition({0.0f, -0.8f, 0.0f});
+    // The money of the level is what the win screen pays: it reads first and in gold. The multiple
+    // is a bonus board's figure, shown and not paid, so it stands smaller under a "BONUS" caption.
+    display.moneyOnLevel_text = &FlatLabel(w, "MoneyOnLevelText", sign, {160.0f, 56.0f}, 48.0f,
+                                           Vec3(1.0f / CANVAS_UNITS_PER_METRE), "+0", colors::GOLD);
+    display.moneyOnLevel_text->GetTransform().SetLocalPosition({0.0f, -0.35f, 0.0f});
+    platform::Text& caption = FlatLabel(w, "BonusCaption", sign, {160.0f, 24.0f}, 20.0f,
+                                        Vec3(1.0f / CANVAS_UNITS_PER_METRE), "BONUS", BONUS_BLUE);
+    caption.GetTransform().SetLocalPosition({0.0f, -0.7f, 0.0f});
+    display.multiMoneyOnLevel_text = &FlatLabel(w, "MultiMoneyOnLevelText", sign, {160.0f, 44.0f}, 34.0f,
+                                                Vec3(1.0f / CANVAS_UNITS_PER_METRE), "+0", BONUS_BLUE);
+    display.multiMoneyOnLevel_text->GetTransform().SetLocalPosition({0.0f, -0.95f, 0.0f});
 
     // The lift under the player's feet rises with the display.
     const Vec3 liftOffset = ELEVATOR_SPOT - (MONEY_RAIL + MONEY_START);
