@@ -1,10 +1,10 @@
 // The bot playing the real game: ten levels from a fresh save under the main scene.
 #include "app/headless/Autoplay.h"
-#include "app/headless/EconomyLedger.h"
-#include "game/money/CoinsManager.h"
 
+#include "app/headless/EconomyLedger.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UiManager.h"
+#include "game/money/CoinsManager.h"
 #include "game/shop/ShopManager.h"
 #include "tests/app/HeadlessFixture.h"
 
@@ -71,6 +71,39 @@ TEST(AutoplayTest, TheBotPlaysTheTenLevelsFromAFreshSave) {
     EXPECT_TRUE(ledger.Holds()) << ledger.Line();
     EXPECT_EQ(game::CoinsManager::MoneyOwed(world), 0) << "every coin has landed";
     EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+} // namespace
+
+namespace {
+
+// With money enough for both cafés the bot buys them on the way, the cafés take their cakes, and the
+// books still add up to the unit.
+TEST(AutoplayTest, WithBothCafesWithinReachTheBooksAddUp) {
+    app::scene::Levels levels = app::scene::LoadLevels(app::scene::LevelsFolder());
+    ASSERT_TRUE(levels.errors.empty());
+    app::SessionSetup setup;
+    setup.seed = 5;
+    setup.recordHaptics = true;
+    setup.store = std::make_unique<platform::MemoryStore>();
+    setup.store->SetInt(game::ShopManager::MoneyKey, 2500);
+    setup.store->Flush();
+    app::GameSession session(std::move(setup));
+    ASSERT_TRUE(session.Build(app::scene::MainScene(std::move(levels.files))).empty());
+    platform::World& world = session.GetWorld();
+    app::EconomyLedger ledger(world);
+    app::Autoplay autoplay(session, 5);
+    for (int frame = 0; autoplay.Progress().Levels().size() < 4 && frame < 4 * 300 * 60; ++frame) {
+        autoplay.Frame(1.0 / 60.0);
+        std::string unused;
+        ledger.AfterFrame(world, unused);
+    }
+    ASSERT_EQ(autoplay.Progress().Levels().size(), 4u) << autoplay.Bot().Doing();
+    EXPECT_TRUE(autoplay.Progress().Levels().back().zone1);
+    EXPECT_TRUE(autoplay.Progress().Levels().back().zone2);
+    game::CoinsManager::PayOwedAtOnce(world);
+    ledger.Close(world);
+    EXPECT_TRUE(ledger.Holds()) << ledger.Line();
 }
 
 } // namespace
