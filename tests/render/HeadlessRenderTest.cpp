@@ -1,7 +1,10 @@
 // Pictures rendered without a display, checked for what a player would see.
 #include "PngFile.h"
 #include "RenderFixture.h"
-#include "app/desktop/DemoScene.h"
+#include "content/LevelLoader.h"
+#include "content/MainScene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -286,18 +289,24 @@ TEST_F(HeadlessRender, ADenseSceneTakesOneDrawPerMeshAndOneForAllShadows) {
     EXPECT_EQ(Renderer().Stats().shadows, 300);
 }
 
-TEST_F(HeadlessRender, TheDemoSceneRendersWellUnderTheDrawCallBudget) {
-    app::DemoScene demo;
-    demo.World().Input().screenSize = {270, 480};
-    demo.Start();
-    for (int i = 0; i < 120; ++i) {
-        demo.Pilot();
-        demo.Step();
-    }
-    const render::PixelBuffer p = Render(demo.World(), 270, 480);
+// The game's own scene, a second into a run of the first level: the whole scene drawn within the
+// draw call budget, with the runner in the lower middle of the picture.
+TEST_F(HeadlessRender, TheMainSceneRendersWellUnderTheDrawCallBudget) {
+    const content::LevelSetLoad levels = content::LoadLevelSet(content::ShippedLevelsFolder());
+    ASSERT_TRUE(levels.errors.empty()) << levels.errors.front();
+    platform::World world(platform::WorldServices::Quiet());
+    ASSERT_TRUE(content::BuildMainScene(world, levels.levels).empty());
+    world.Input().screenSize = {270, 480};
+    for (int i = 0; i < 10; ++i)
+        world.Step(1.0 / 60.0);
+    platform::Button* start = world.Find(content::controls::START)->GetComponent<platform::Button>();
+    ASSERT_TRUE(world.Ui().Click(*start).Clicked());
+    for (int i = 0; i < 60; ++i)
+        world.Step(1.0 / 60.0);
+    const render::PixelBuffer p = Render(world, 270, 480);
     EXPECT_LT(Renderer().Stats().drawCalls, 60);
     EXPECT_GT(Renderer().Stats().instances, 30);
-    EXPECT_GT(Renderer().Stats().uiQuads, 10);
+    EXPECT_GT(Renderer().Stats().uiQuads, 3);
     // The player's blue body stands in the lower middle of the picture.
     int blue = 0;
     for (int y = 0; y < 240; ++y) {

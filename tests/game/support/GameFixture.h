@@ -1,6 +1,6 @@
 #pragma once
-// The game's tests run on the small scene of content/.
-#include "content/SmallScene.h"
+// The game's tests run on the small scene of tests/support/.
+#include "tests/support/SmallScene.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/flow/Events.h"
 #include "game/flow/GameManager.h"

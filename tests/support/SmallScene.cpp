@@ -1,4 +1,4 @@
-#include "content/SmallScene.h"
+#include "tests/support/SmallScene.h"
 
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/flow/GameManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small scene: the managers, the screens, the camera, the player with its body, hand, stack
-// holder and follow target, and level templates made of items placed along the track. The tests
-// and the headless demo run on it; the full game scene is built by the main scene builder.
+// holder and follow target, and level templates made of items placed along the track. The game's
+// unit tests run on it; the full game scene is built by the main scene builder of content/.
 #include "game/player/PlayerMovementData.h"
 #include "platform/core/Math.h"
 #include "platform/scene/ObjectTemplate.h"
