@@ -82,7 +82,6 @@ GameObject& Piece(platform::World& world, std::string_view name, GameObject* par
     object.GetTransform().SetLocalScale(localScale);
     platform::MeshRenderer& renderer = object.AddComponent<platform::MeshRenderer>();
     renderer.mesh = mesh;
-    renderer.materials = world.TakeMaterialList(materials.size());
     renderer.materials.assign(materials.begin(), materials.end());
     return object;
 }

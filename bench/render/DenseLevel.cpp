@@ -32,7 +32,7 @@ GameObject& Piece(platform::World& w, std::string_view meshName, Vec3 at, std::v
     o.GetTransform().SetLocalScale(scale);
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
     r.mesh = std::string(meshName);
-    r.materials = std::move(materials);
+    r.materials.assign(materials.begin(), materials.end());
     return o;
 }
 

@@ -88,8 +88,14 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     static_assert(alignof(T) <= ObjectMemory::ALIGNMENT,
                   "a component aligned beyond the object memory's blocks");
-    std::unique_ptr<T> component(_memory != nullptr ? new (*_memory) T(std::forward<Args>(args)...)
-                                                    : new T(std::forward<Args>(args)...));
+    std::unique_ptr<T> component;
+    if constexpr (sizeof...(Args) == 0 && std::is_constructible_v<T, ObjectMemory*>) {
+        // A component that keeps lists of its own is given the memory to keep them in.
+        component.reset(_memory != nullptr ? new (*_memory) T(_memory) : new T(nullptr));
+    } else {
+        component.reset(_memory != nullptr ? new (*_memory) T(std::forward<Args>(args)...)
+                                           : new T(std::forward<Args>(args)...));
+    }
     T& ref = *component;
     component->_typeKey = &detail::COMPONENT_TYPE_KEY<T>;
     AttachComponent(std::move(component), HasOwnUpdate<T>(), HasOwnStart<T>());

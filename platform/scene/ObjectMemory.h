@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -57,6 +58,10 @@ template <class T>
 class ObjectAllocator {
 public:
     using value_type = T;
+    // A list moved or swapped takes its memory with it, so a component's lists always give their
+    // blocks back to the world they came from.
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
 
     ObjectAllocator() noexcept = default;
     explicit ObjectAllocator(ObjectMemory* memory) noexcept : _memory(memory) {}

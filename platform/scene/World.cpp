@@ -3,7 +3,6 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/feedback/RecordingHaptics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/MeshRenderer.h"
 #include "platform/sequence/InvokeScheduler.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/store/Store.h"
@@ -19,7 +18,6 @@ namespace {
 // mesh renderers, are kept up to this many each, so that a new object reuses one instead of taking
 // a fresh buffer from the heap.
 constexpr size_t SPARE_NAMES = 256;
-constexpr size_t SPARE_MATERIAL_LISTS = 256;
 } // namespace
 
 const ObjectTable& TableOf(const World& world) {
@@ -59,7 +57,6 @@ World::World(WorldServices services) : _services(std::move(services)), _random(_
     _destroyQueue.reserve(256);
     _graveyard.reserve(256);
     _spareNames.reserve(SPARE_NAMES);
-    _spareMaterialLists.reserve(SPARE_MATERIAL_LISTS);
     _childWalk.reserve(256);
 }
 
@@ -82,30 +79,11 @@ std::string World::TakeName(std::string_view name) {
     return std::string(name);
 }
 
-std::vector<Material> World::TakeMaterialList(size_t count) {
-    for (size_t i = _spareMaterialLists.size(); i-- > 0;) {
-        if (_spareMaterialLists[i].capacity() < count) continue;
-        std::swap(_spareMaterialLists[i], _spareMaterialLists.back());
-        std::vector<Material> list = std::move(_spareMaterialLists.back());
-        _spareMaterialLists.pop_back();
-        return list;
-    }
-    return {};
-}
-
 // Called just before the destroyed objects are deleted: nothing can reach them any more.
 void World::KeepSpares() {
     for (const std::unique_ptr<GameObject>& o : _graveyard) {
         if (_spareNames.size() < SPARE_NAMES && o->name.capacity() > std::string().capacity())
             _spareNames.push_back(std::move(o->name));
-        for (const std::unique_ptr<Component>& c : o->_components) {
-            if (_spareMaterialLists.size() == SPARE_MATERIAL_LISTS) break;
-            if (c->_typeKey != &detail::COMPONENT_TYPE_KEY<MeshRenderer>) continue;
-            std::vector<Material>& list = static_cast<MeshRenderer&>(*c).materials;
-            if (list.capacity() == 0) continue;
-            list.clear();
-            _spareMaterialLists.push_back(std::move(list));
-        }
     }
 }
 

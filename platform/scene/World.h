@@ -4,7 +4,6 @@
 #include "platform/core/Time.h"
 #include "platform/input/Pointer.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Material.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/ObjectMemory.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -97,9 +96,6 @@ public:
     // (ObjectAllocator) may live there too.
     ObjectMemory& Memory() { return _memory; }
     const ObjectMemory& Memory() const { return _memory; }
-    // An empty material list for a new mesh renderer, with room for count materials taken from
-    // one a destroyed renderer had when there is such (filling it takes nothing from the heap then).
-    std::vector<Material> TakeMaterialList(size_t count);
 
     // Engine-internal notifications.
     void OnParentChanged(GameObject& object);
@@ -148,8 +144,7 @@ private:
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<std::string> _spareNames; // the name buffers of destroyed objects, for new ones
-    std::vector<std::vector<Material>> _spareMaterialLists; // those of destroyed mesh renderers
-    std::vector<Transform*> _childWalk; // children of the objects RefreshActive is walking
+    std::vector<Transform*> _childWalk;   // children of the objects RefreshActive is walking
     uint64_t _objectsMade = 0;
     uint64_t _objectsGone = 0;
     uint64_t _hierarchyVersion = 0;

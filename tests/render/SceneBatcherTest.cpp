@@ -38,7 +38,7 @@ protected:
         o.GetTransform().SetPosition(at);
         MeshRenderer& r = o.AddComponent<MeshRenderer>();
         r.mesh = std::string(meshName);
-        r.materials = std::move(materials);
+        r.materials.assign(materials.begin(), materials.end());
         return r;
     }
 

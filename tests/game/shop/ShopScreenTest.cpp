@@ -208,7 +208,8 @@ TEST_F(ShopScreenTest, TheSelectedColourIsTheSkinFromTheStart) {
     GetStore().SetString("selectedKey:color000x", "Bluecolor");
     Skin();
     s.Step();
-    EXPECT_EQ(playerMesh->materials, (std::vector<Material>{Material{"body"}, Material{"skin-Blue"}}))
+    EXPECT_EQ(std::vector<Material>(playerMesh->materials.begin(), playerMesh->materials.end()),
+              (std::vector<Material>{Material{"body"}, Material{"skin-Blue"}}))
         << "exactly two slots: the body's own, then the skin";
 }
 
@@ -225,7 +226,8 @@ TEST_F(ShopScreenTest, SelectingAColourProductDressesThePlayerOtherSectionsDoNot
     shop->SelectProduct("Hat");
     EXPECT_EQ(playerMesh->materials.size(), 3u) << "another section";
     shop->SelectProduct("Red");
-    EXPECT_EQ(playerMesh->materials, (std::vector<Material>{Material{"body"}, Material{"skin-Red"}}));
+    EXPECT_EQ(std::vector<Material>(playerMesh->materials.begin(), playerMesh->materials.end()),
+              (std::vector<Material>{Material{"body"}, Material{"skin-Red"}}));
 
     auto odd = Product("Odd", "color", "Color", 0);
     shop->Products->push_back(odd);
@@ -239,7 +241,8 @@ TEST_F(ShopScreenTest, ATapOnABoughtColourTileDressesThePlayer) {
     ShopView& view = Page("color");
     Open(view);
     ASSERT_TRUE(Tap(Tile(view, 1)));
-    EXPECT_EQ(playerMesh->materials, (std::vector<Material>{Material{"body"}, Material{"skin-Blue"}}));
+    EXPECT_EQ(std::vector<Material>(playerMesh->materials.begin(), playerMesh->materials.end()),
+              (std::vector<Material>{Material{"body"}, Material{"skin-Blue"}}));
     EXPECT_EQ(LookOf(Tile(view, 1)), SELECTED);
 }
 

@@ -35,7 +35,6 @@ ObjectTemplate PopUp() {
         for (int i = 0; i < 2; ++i) {
             GameObject& piece = w.CreateObject(LONG_NAME + "Piece", &root.GetTransform());
             MeshRenderer& r = piece.AddComponent<MeshRenderer>();
-            r.materials = w.TakeMaterialList(2);
             r.materials.push_back(Material{"first"});
             r.materials.push_back(Material{"second"});
             piece.AddComponent<Tag>(2);
@@ -114,7 +113,8 @@ TEST_F(WorldMemoryTest, ReusedNamesAndMaterialListsHoldOnlyTheNewContent) {
     EXPECT_EQ(root.name, LONG_NAME);
     MeshRenderer* r = root.Child(0)->GetComponent<MeshRenderer>();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->materials, (std::vector<Material>{Material{"first"}, Material{"second"}}));
+    EXPECT_EQ(std::vector<Material>(r->materials.begin(), r->materials.end()),
+              (std::vector<Material>{Material{"first"}, Material{"second"}}));
     EXPECT_EQ(root.Child(1)->name, LONG_NAME + "Piece");
 }
 
