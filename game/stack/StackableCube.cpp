@@ -3,6 +3,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/stack/Stacker.h"
 #include "platform/core/Assert.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/BoxCollider.h"
@@ -11,6 +12,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace game {
@@ -128,6 +130,17 @@ void StackableCube::OnUnstacked() {
             if (platform::BoxCollider* c = cube->Collider()) c->SetEnabled(true);
         }
     });
+}
+
+void StackableCube::OnDestroy() {
+    Stacker* owner = Stacker::instance(GetWorld());
+    if (owner == nullptr) return;
+    std::vector<platform::Ref<IStackable>>& stacks = owner->Stacks();
+    const IStackable* self = this;
+    stacks.erase(
+        std::remove_if(stacks.begin(), stacks.end(),
+                       [self](const platform::Ref<IStackable>& entry) { return entry.Get() == self; }),
+        stacks.end());
 }
 
 // ---------------------------------------------------------------- what the item meets

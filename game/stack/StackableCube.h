@@ -40,6 +40,9 @@ public:
 
     bool IsSold() const { return sell; }
 
+    // An item destroyed while stacked leaves the stack at once, without a drop.
+    void OnDestroy() override;
+
     // Dispatch on the exact tag of the volume entered; any other tag does nothing. It runs
     // whether or not the item is stacked, and also while the component is disabled.
     void OnTriggerEnter(platform::BoxCollider& other) override;
