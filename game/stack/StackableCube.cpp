@@ -151,13 +151,17 @@ void StackableCube::OnDestroy() {
 void StackableCube::OnTriggerEnter(platform::BoxCollider& other) {
     platform::GameObject& volume = other.GetGameObject();
     if (PassIngredientGate(volume)) return;
-    ReactToHazard(volume);
+    ReactToHazard(other);
 }
 
-void StackableCube::ReactToHazard(platform::GameObject& volume) {
+void StackableCube::ReactToHazard(platform::BoxCollider& other) {
+    platform::GameObject& volume = other.GetGameObject();
     const Vec3 at = volume.GetTransform().Position();
     if (volume.CompareTag(tags::HAND_FREE2)) {
-        SeizedByHand(at);
+        // The hand closes its volume on the first item it takes. Another item that reached it in
+        // the same physics step still hears of that contact (before the hand, which no longer
+        // does): it was not taken and must not react as if it were.
+        if (other.IsEnabled()) SeizedByHand(at);
     } else if (volume.CompareTag(tags::DYNAMIC_OBSTACLE)) {
         HitDynamicObstacle(at);
     } else if (volume.CompareTag(tags::STATIC_OBSTACLE)) {

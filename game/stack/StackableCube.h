@@ -56,7 +56,7 @@ private:
     // Ingredient gates (StackableCubeGates.cpp). False when the tag is not a gate's.
     bool PassIngredientGate(platform::GameObject& gate);
     // Hazards, the hand and sell volumes.
-    void ReactToHazard(platform::GameObject& volume);
+    void ReactToHazard(platform::BoxCollider& other);
     void SeizedByHand(const platform::Vec3& at);
     void HitDynamicObstacle(const platform::Vec3& at);
     void HitStaticObstacle(const platform::Vec3& at);
