@@ -173,6 +173,8 @@ void Stacker::Unstack(IStackable* stackable) {
 }
 
 int Stacker::GetStackIndex(IStackable* stack) const {
+    // A destroyed entry reads as empty: no request names it.
+    if (stack == nullptr) return -1;
     for (size_t i = 0; i < _stacks.size(); ++i)
         if (_stacks[i].Get() == stack) return static_cast<int>(i);
     return -1;

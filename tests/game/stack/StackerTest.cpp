@@ -207,6 +207,11 @@ TEST_F(StackerTest, TheFollowStepSkipsAndForgetsAnItemThatWentWithoutAWord) {
     s.StepSeconds(1.0);
     s.world.Destroy(&items[0]->GetGameObject());
     s.Step();
+    // Until the next follow step its entry is still there, reading as empty; a request that names
+    // no item must not find it.
+    journal.clear();
+    CustomEventSystem::Events::Of(s.world).OnObstacleCollision.Invoke(nullptr);
+    EXPECT_TRUE(journal.empty());
     s.Step();
     ASSERT_EQ(s.StackSize(), 2u);
     EXPECT_EQ(s.stacker->Stacks()[0].Get(), items[1]);
