@@ -88,16 +88,16 @@ platform::RecordingProgressionAnalytics* GameSession::ProgressionRecord() const 
 GameSession::Events GameSession::TakeEvents() {
     Events events;
     if (platform::RecordingHaptics* haptics = HapticsRecord()) {
-        for (; _hapticsSeen < haptics->entries.size(); ++_hapticsSeen) {
-            const platform::RecordingHaptics::Entry& e = haptics->entries[_hapticsSeen];
+        events.haptics.reserve(haptics->entries.size());
+        for (const platform::RecordingHaptics::Entry& e : haptics->entries) {
             events.haptics.push_back(e.isClip ? "clip " + e.clip
                                               : std::string(platform::HapticPresetName(e.preset)));
         }
+        haptics->entries.clear();
     }
     if (platform::RecordingSocialAnalytics* social = SocialRecord()) {
         using Kind = platform::RecordingSocialAnalytics::CallKind;
-        for (; _socialSeen < social->calls.size(); ++_socialSeen) {
-            const auto& call = social->calls[_socialSeen];
+        for (const auto& call : social->calls) {
             nlohmann::json entry{{"service", "social"}};
             if (call.kind == Kind::Init) entry["call"] = "init";
             if (call.kind == Kind::ActivateApp) entry["call"] = "activateApp";
@@ -109,11 +109,11 @@ GameSession::Events GameSession::TakeEvents() {
             }
             events.analytics.push_back(std::move(entry));
         }
+        social->calls.clear();
     }
     if (platform::RecordingProgressionAnalytics* progression = ProgressionRecord()) {
         using Kind = platform::RecordingProgressionAnalytics::CallKind;
-        for (; _progressionSeen < progression->calls.size(); ++_progressionSeen) {
-            const auto& call = progression->calls[_progressionSeen];
+        for (const auto& call : progression->calls) {
             nlohmann::json entry{{"service", "progression"}};
             if (call.kind == Kind::Initialize) entry["call"] = "initialize";
             if (call.kind == Kind::ProgressionEvent) {
@@ -123,6 +123,7 @@ GameSession::Events GameSession::TakeEvents() {
             }
             events.analytics.push_back(std::move(entry));
         }
+        progression->calls.clear();
     }
     events.log = _world->GetLog().TakeLines();
     return events;

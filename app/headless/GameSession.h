@@ -67,7 +67,8 @@ public:
         nlohmann::json analytics = nlohmann::json::array();
         std::vector<platform::LogLine> log;
     };
-    // What happened since the last call. Haptics and analytics are known only on recording back ends.
+    // What happened since the last call, taken out of the recording back ends (haptics and
+    // analytics are known only on those) and the log: nothing handed out is kept.
     Events TakeEvents();
 
     platform::RecordingHaptics* HapticsRecord() const;
@@ -81,9 +82,6 @@ private:
     std::shared_ptr<void> _owner;
     platform::World* _world = nullptr;
     std::function<void(const platform::LogLine&)> _logSink;
-    size_t _hapticsSeen = 0;
-    size_t _socialSeen = 0;
-    size_t _progressionSeen = 0;
 };
 
 } // namespace app

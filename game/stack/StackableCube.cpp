@@ -3,6 +3,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/stack/Stacker.h"
 #include "platform/core/Assert.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/BoxCollider.h"
@@ -11,6 +12,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace game {
@@ -52,9 +54,11 @@ platform::GameObject& SpawnSellIcon(platform::World& world, const GameManager& g
     return icon;
 }
 
-// Puts the icon at a random start and sends it to the wallet counter; it is hidden, not destroyed,
-// when it arrives. Returns its horizontal flight, which ends at the same moment.
-platform::Tween LaunchSellIcon(platform::World& world, platform::GameObject& icon, const IconStart& start) {
+// Puts the icon at a random start and sends it to the wallet counter: it is hidden when it reaches
+// the counter's height and destroyed when its flight is over (both flights end together), after
+// paying `gain` into the wallet.
+void LaunchSellIcon(platform::World& world, platform::GameObject& icon, const IconStart& start,
+                    int32_t gain) {
     platform::Transform& t = icon.GetTransform();
     const int x = world.GetRandom().Range(start.minX, start.maxX);
     const int y = world.GetRandom().Range(start.minY, start.maxY);
@@ -65,12 +69,20 @@ platform::Tween LaunchSellIcon(platform::World& world, platform::GameObject& ico
     BAKELINE_ASSERT(rect != nullptr,
                     fmt::format("GameManager.moneyForSell: '{}' has no RectTransform", icon.name));
     platform::TweenManager& tweens = world.Tweens();
+    const platform::Ref<platform::GameObject> shown(icon);
     tweens.AnchoredPositionY(*rect, ICON_TARGET_Y, ICON_FLIGHT)
         .SetEase(platform::Ease::InOutBack)
-        .OnComplete([shown = platform::Ref<platform::GameObject>(icon)] {
+        .OnComplete([shown] {
             if (platform::GameObject* o = shown.Get()) o->SetActive(false);
         });
-    return tweens.AnchoredPositionX(*rect, ICON_TARGET_X, ICON_FLIGHT).SetEase(platform::Ease::InOutBack);
+    // The coin belongs to the flight, not to the item: it arrives whatever becomes of the item
+    // meanwhile.
+    tweens.AnchoredPositionX(*rect, ICON_TARGET_X, ICON_FLIGHT)
+        .SetEase(platform::Ease::InOutBack)
+        .OnComplete([&world, shown, gain] {
+            if (gain != 0) ShopManager::SetMoney(world, WrappingAdd(ShopManager::Money(world), gain));
+            if (platform::GameObject* o = shown.Get()) world.Destroy(o);
+        });
 }
 
 } // namespace
@@ -130,6 +142,17 @@ void StackableCube::OnUnstacked() {
     });
 }
 
+void StackableCube::OnDestroy() {
+    Stacker* owner = Stacker::instance(GetWorld());
+    if (owner == nullptr) return;
+    std::vector<platform::Ref<IStackable>>& stacks = owner->Stacks();
+    const IStackable* self = this;
+    stacks.erase(
+        std::remove_if(stacks.begin(), stacks.end(),
+                       [self](const platform::Ref<IStackable>& entry) { return entry.Get() == self; }),
+        stacks.end());
+}
+
 // ---------------------------------------------------------------- what the item meets
 
 // The physics tells the item (its collider is no trigger) before the volume's own components, so
@@ -138,13 +161,17 @@ void StackableCube::OnUnstacked() {
 void StackableCube::OnTriggerEnter(platform::BoxCollider& other) {
     platform::GameObject& volume = other.GetGameObject();
     if (PassIngredientGate(volume)) return;
-    ReactToHazard(volume);
+    ReactToHazard(other);
 }
 
-void StackableCube::ReactToHazard(platform::GameObject& volume) {
+void StackableCube::ReactToHazard(platform::BoxCollider& other) {
+    platform::GameObject& volume = other.GetGameObject();
     const Vec3 at = volume.GetTransform().Position();
     if (volume.CompareTag(tags::HAND_FREE2)) {
-        SeizedByHand(at);
+        // The hand closes its volume on the first item it takes. Another item that reached it in
+        // the same physics step still hears of that contact (before the hand, which no longer
+        // does): it was not taken and must not react as if it were.
+        if (other.IsEnabled()) SeizedByHand(at);
     } else if (volume.CompareTag(tags::DYNAMIC_OBSTACLE)) {
         HitDynamicObstacle(at);
     } else if (volume.CompareTag(tags::STATIC_OBSTACLE)) {
@@ -184,12 +211,8 @@ void StackableCube::PassSellVolume() {
     BAKELINE_ASSERT(gm->parentPanels.Get() != nullptr, "GameManager.parentPanels is not set");
     platform::GameObject& iconA = SpawnSellIcon(world, *gm);
     platform::GameObject& iconB = SpawnSellIcon(world, *gm);
-    platform::Tween flightA = LaunchSellIcon(world, iconA, ICON_A);
-    LaunchSellIcon(world, iconB, ICON_B);
-    // The coin is paid by the first icon's arrival, not by the item: it arrives whatever becomes of
-    // the item meanwhile.
-    flightA.OnComplete(
-        [&world] { ShopManager::SetMoney(world, WrappingAdd(ShopManager::Money(world), SELL_ICON_GAIN)); });
+    LaunchSellIcon(world, iconA, ICON_A, SELL_ICON_GAIN);
+    LaunchSellIcon(world, iconB, ICON_B, 0);
 }
 
 // ---------------------------------------------------------------- spawned feedback

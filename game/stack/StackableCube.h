@@ -40,6 +40,9 @@ public:
 
     bool IsSold() const { return sell; }
 
+    // An item destroyed while stacked leaves the stack at once, without a drop.
+    void OnDestroy() override;
+
     // Dispatch on the exact tag of the volume entered; any other tag does nothing. It runs
     // whether or not the item is stacked, and also while the component is disabled.
     void OnTriggerEnter(platform::BoxCollider& other) override;
@@ -53,7 +56,7 @@ private:
     // Ingredient gates (StackableCubeGates.cpp). False when the tag is not a gate's.
     bool PassIngredientGate(platform::GameObject& gate);
     // Hazards, the hand and sell volumes.
-    void ReactToHazard(platform::GameObject& volume);
+    void ReactToHazard(platform::BoxCollider& other);
     void SeizedByHand(const platform::Vec3& at);
     void HitDynamicObstacle(const platform::Vec3& at);
     void HitStaticObstacle(const platform::Vec3& at);

@@ -176,19 +176,24 @@ void Stacker::Unstack(IStackable* stackable) {
 }
 
 int Stacker::GetStackIndex(IStackable* stack) const {
+    // A destroyed entry reads as empty: no request names it.
+    if (stack == nullptr) return -1;
     for (size_t i = 0; i < _stacks.size(); ++i)
         if (_stacks[i].Get() == stack) return static_cast<int>(i);
     return -1;
 }
 
 void Stacker::HandleStackMovement() {
+    // An item destroyed while stacked leaves the line here at the latest (a StackableCube leaves
+    // as it goes), so each item follows the nearest live one before it.
+    _stacks.erase(std::remove_if(_stacks.begin(), _stacks.end(),
+                                 [](const platform::Ref<IStackable>& entry) { return !entry; }),
+                  _stacks.end());
     if (_stacks.empty()) return;
     const float dt = GetWorld().GetTime().deltaTime;
     Vec3 previous{0.0f};
     for (size_t i = 0; i < _stacks.size(); ++i) {
-        IStackable* item = _stacks[i].Get();
-        if (item == nullptr) continue; // destroyed while stacked (a scene error); the line closes up
-        platform::Transform& t = item->GetTransform();
+        platform::Transform& t = _stacks[i]->GetTransform();
         const Vec3 p = t.Position();
         Vec3 target;
         float f;

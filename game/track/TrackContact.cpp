@@ -52,9 +52,8 @@ void SwallowIntoPit(platform::Component& pit, platform::BoxCollider& other, floa
     tweens.LocalMoveX(t, localX, PIT_DURATION);
 }
 
-void PaceUpgradeGate(platform::Component& gate, PlayerMovementData* movementData,
-                     platform::BoxCollider& other, float movementSpeed, float animatorSpeed) {
-    if (ItemOf(other) == nullptr) return; // the player's own colliders never slow the run
+void PaceUpgradeGate(platform::Component& gate, PlayerMovementData* movementData, float movementSpeed,
+                     float animatorSpeed) {
     const std::string& name = gate.GetGameObject().name;
     BAKELINE_ASSERT(movementData != nullptr, "upgrade gate '" + name + "' has no movementData");
     platform::Animator* animator = gate.GetComponent<platform::Animator>();

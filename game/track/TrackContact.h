@@ -32,8 +32,9 @@ void TakeOver(StackableCube& item, platform::Transform& holder);
 // A pit: drop request, then the item is pulled to the pit's local target (x and y; z is shared).
 void SwallowIntoPit(platform::Component& pit, platform::BoxCollider& other, float localY, float localX);
 
-// An upgrade gate sets the run's forward speed and its own animator's speed while an item passes.
-void PaceUpgradeGate(platform::Component& gate, PlayerMovementData* movementData,
-                     platform::BoxCollider& other, float movementSpeed, float animatorSpeed);
+// An upgrade gate sets the run's forward speed and its own animator's speed while items of the
+// stack pass it.
+void PaceUpgradeGate(platform::Component& gate, PlayerMovementData* movementData, float movementSpeed,
+                     float animatorSpeed);
 
 } // namespace game

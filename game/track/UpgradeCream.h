@@ -1,12 +1,13 @@
 #pragma once
 #include "game/player/PlayerMovementData.h"
+#include "game/track/ItemsInside.h"
 #include "platform/scene/Component.h"
 
 #include <memory>
 
 namespace game {
 
-// An upgrade gate: the run slows and the gate spins faster while items pass through it.
+// An upgrade gate: the run slows and the gate spins faster while items of the stack pass through it.
 class UpgradeCream final : public platform::Component {
 public:
     static constexpr float SPEED_INSIDE = 4.0f;
@@ -19,6 +20,11 @@ public:
 
     void OnTriggerStay(platform::BoxCollider& other) override;
     void OnTriggerExit(platform::BoxCollider& other) override;
+    // Items can go without an exit report; the last of them gone gives the run its speed back.
+    void Update() override;
+
+private:
+    ItemsInside _inside;
 };
 
 } // namespace game

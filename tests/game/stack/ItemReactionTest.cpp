@@ -80,11 +80,14 @@ INSTANTIATE_TEST_SUITE_P(Tags, HazardTest, ::testing::ValuesIn(HAZARD_CASES),
 
 using SellVolumeTest = ItemTest;
 
-TEST_F(SellVolumeTest, TwoIconsStartAtTheWorldsDrawsAndAreHiddenUnderThePanelOnArrival) {
+// The icons are the flight and nothing more: once it is over they are gone, so that selling item
+// after item leaves no hidden icon behind.
+TEST_F(SellVolumeTest, TwoIconsStartAtTheWorldsDrawsFlyToTheWalletAndAreGoneOnArrival) {
     const Vec3 at{X, 0, 10};
     StackableCube& cube = Item(at);
     Volume("Sell", at);
     Random predicted = s.world.GetRandom();
+    const size_t objects = s.world.Objects().size();
     Contact();
     const Vec3 startA{float(predicted.Range(-70, 70)), float(predicted.Range(100, 360)), 0};
     const Vec3 startB{float(predicted.Range(-50, 50)), float(predicted.Range(200, 260)), 0};
@@ -95,8 +98,10 @@ TEST_F(SellVolumeTest, TwoIconsStartAtTheWorldsDrawsAndAreHiddenUnderThePanelOnA
     Transform& p = panel->GetTransform();
     ASSERT_EQ(p.ChildCount(), 2);
     const Vec3 starts[] = {startA, startB};
+    Ref<RectTransform> icons[2];
     for (int i = 0; i < 2; ++i) {
         const Transform& icon = *p.Child(i);
+        icons[i] = icon.GetGameObject().GetComponent<RectTransform>();
         EXPECT_TRUE(math::ApproxEqual(icon.LocalPosition(), starts[i], 1e-5f)) << i;
         EXPECT_TRUE(math::ApproxEqual(icon.LocalRotation(), math::Identity())) << i;
         EXPECT_TRUE(math::ApproxEqual(icon.LocalScale(), Vec3(1.2f))) << i;
@@ -104,15 +109,20 @@ TEST_F(SellVolumeTest, TwoIconsStartAtTheWorldsDrawsAndAreHiddenUnderThePanelOnA
 
     s.StepSeconds(0.2, 0.01);
     EXPECT_TRUE(p.Child(0)->GetGameObject().ActiveSelf());
-    s.StepSeconds(0.21, 0.01);
-    ASSERT_EQ(p.ChildCount(), 2);
+    s.StepSeconds(0.19, 0.01);
     for (int i = 0; i < 2; ++i) {
-        GameObject& icon = p.Child(i)->GetGameObject();
-        EXPECT_FALSE(icon.ActiveSelf()) << i;
-        const Vec2 anchored = icon.GetComponent<RectTransform>()->AnchoredPosition();
-        EXPECT_NEAR(anchored.x, 442.0f, 1e-3f) << i;
-        EXPECT_NEAR(anchored.y, 830.0f, 1e-3f) << i;
+        // A hundredth of a second before it lands, at the counter but for the last of the swing.
+        ASSERT_TRUE(icons[i]) << i;
+        EXPECT_TRUE(icons[i]->GetGameObject().ActiveSelf()) << i;
+        const Vec2 anchored = icons[i]->AnchoredPosition();
+        EXPECT_NEAR(anchored.x, 442.0f, 5.0f) << i;
+        EXPECT_NEAR(anchored.y, 830.0f, 5.0f) << i;
     }
+    s.StepSeconds(0.02, 0.01);
+    EXPECT_FALSE(icons[0]);
+    EXPECT_FALSE(icons[1]);
+    EXPECT_EQ(p.ChildCount(), 0);
+    EXPECT_EQ(s.world.Objects().size(), objects);
 }
 
 struct Aftermath {
@@ -151,8 +161,9 @@ TEST_F(SellVolumeTest, EveryItemPaysFiveAndMeetingTheVolumeAgainPaysAgain) {
         items.push_back(&Item({X, 0, 10.0f + 0.2f * i}));
     Volume("Sell", {X, 0, 10});
     Contact();
-    s.StepSeconds(0.5);
     EXPECT_EQ(panel->GetTransform().ChildCount(), 6);
+    s.StepSeconds(0.5);
+    EXPECT_EQ(panel->GetTransform().ChildCount(), 0);
     EXPECT_EQ(ShopManager::Money(s.world), 15);
 
     // Out of the volume and back in: the flag stays set, the icons and the coins come again.
@@ -160,9 +171,11 @@ TEST_F(SellVolumeTest, EveryItemPaysFiveAndMeetingTheVolumeAgainPaysAgain) {
     first.SetPosition({X, 0, 30});
     s.Step(3);
     first.SetPosition({X, 0, 10});
+    s.Step();
+    EXPECT_EQ(panel->GetTransform().ChildCount(), 2);
     s.StepSeconds(0.5);
     EXPECT_TRUE(items[0]->IsSold());
-    EXPECT_EQ(panel->GetTransform().ChildCount(), 8);
+    EXPECT_EQ(panel->GetTransform().ChildCount(), 0);
     EXPECT_EQ(ShopManager::Money(s.world), 20);
 }
 

@@ -173,6 +173,54 @@ TEST_F(StackerTest, ADisabledStackerHearsNoDropRequests) {
     EXPECT_EQ(s.StackSize(), 0u);
 }
 
+// An item destroyed while it is stacked leaves the stack in the frame it goes, and the line closes
+// up behind the items before it: nothing is drawn toward the world's origin.
+TEST_F(StackerTest, ADestroyedItemLeavesTheStackAndTheLineClosesUp) {
+    s.player->GetComponent<PlayerMovementController>()->SetEnabled(false);
+    std::vector<StackableCube*> items;
+    for (int i = 0; i < 4; ++i) {
+        items.push_back(s.SpawnItem(s.followTarget->Position() + Vec3(0, 0, static_cast<float>(i)))
+                            .GetComponent<StackableCube>());
+        s.stacker->Stack(items.back());
+    }
+    s.StepSeconds(1.0);
+    const int32_t money = s.Money();
+    for (int gone : {0, 2}) {
+        s.world.Destroy(&items[static_cast<size_t>(gone)]->GetGameObject());
+        s.Step();
+    }
+    ASSERT_EQ(s.StackSize(), 2u);
+    EXPECT_EQ(s.stacker->Stacks()[0].Get(), items[1]);
+    EXPECT_EQ(s.stacker->Stacks()[1].Get(), items[3]);
+    EXPECT_EQ(s.holder->ChildCount(), 2) << "the holder's children still match the stack";
+    EXPECT_EQ(s.Money(), money) << "leaving is no drop";
+    s.StepSeconds(2.0);
+    const Vec3 target = s.followTarget->Position();
+    EXPECT_NEAR(glm::length(items[1]->GetTransform().Position() - target), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(items[3]->GetTransform().Position() - target - Vec3(0, 0, 1)), 0.0f, 1e-3f);
+}
+
+// Any stacked item may go without a word; the follow step then closes the line itself.
+TEST_F(StackerTest, TheFollowStepSkipsAndForgetsAnItemThatWentWithoutAWord) {
+    s.player->GetComponent<PlayerMovementController>()->SetEnabled(false);
+    auto items = StackOf(3);
+    s.StepSeconds(1.0);
+    s.world.Destroy(&items[0]->GetGameObject());
+    s.Step();
+    // Until the next follow step its entry is still there, reading as empty; a request that names
+    // no item must not find it.
+    journal.clear();
+    CustomEventSystem::Events::Of(s.world).OnObstacleCollision.Invoke(nullptr);
+    EXPECT_TRUE(journal.empty());
+    s.Step();
+    ASSERT_EQ(s.StackSize(), 2u);
+    EXPECT_EQ(s.stacker->Stacks()[0].Get(), items[1]);
+    s.StepSeconds(2.0);
+    const Vec3 target = s.followTarget->Position();
+    EXPECT_NEAR(glm::length(items[1]->GetTransform().Position() - target), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(items[2]->GetTransform().Position() - target - Vec3(0, 0, 1)), 0.0f, 1e-3f);
+}
+
 TEST_F(StackerTest, StackingAnItemAlreadyInTheStackPaysAgainButDoesNotAddIt) {
     auto items = StackOf(1);
     const int32_t money = s.Money();

@@ -128,6 +128,35 @@ TEST_F(SellGateTest, TheHandSeizesOnlyTheFirstItem) {
     EXPECT_EQ(t.Parent(), &hand.GetTransform()) << "kept, not destroyed";
 }
 
+// A loose item and a stacked one reach the hand in the same physics step; the loose one, older, is
+// reported first and taken. The stacked one is not taken, so it shows nothing of a seizure and is
+// not marked sold: when it is dropped later it jumps and can be collected again.
+TEST_F(SellGateTest, AnItemTheHandDoesNotTakeReactsAsNotTaken) {
+    StackableCube& loose = Item({9, 0.5f, 9});
+    auto items = Stack(2);
+    GameObject& arm = W().CreateObject("Arm");
+    arm.AddComponent<Animator>();
+    const Vec3 at = items[1]->GetTransform().Position();
+    loose.GetTransform().SetPosition(at + Vec3(0.3f, 0, 0));
+    GameObject& hand = Piece("Hand", "HandFree2", at + Vec3(0.15f, 0, 0), {0.4f, 0.4f, 0.4f});
+    hand.AddComponent<HandFree>().parentHand = &arm;
+    W().AwakePending();
+    s.Step();
+
+    ASSERT_EQ(loose.GetTransform().Parent(), &hand.GetTransform());
+    EXPECT_TRUE(loose.IsSold());
+    EXPECT_FALSE(items[1]->IsSold());
+    EXPECT_EQ(s.StackSize(), 2u) << "the hand asked for no drop of the stacked item";
+    EXPECT_EQ(Count(HapticPreset::Failure), 1);
+    EXPECT_EQ(Count("MinusPopUp"), 1u);
+    EXPECT_EQ(Count("DestroyFx"), 1u);
+
+    CustomEventSystem::Events::Of(W()).OnObstacleCollision.Invoke(items[1]);
+    EXPECT_EQ(items[1]->GetTransform().Parent(), nullptr);
+    s.StepSeconds(0.6);
+    EXPECT_TRUE(items[1]->Collider()->IsEnabled()) << "its drop jump gave the collider back";
+}
+
 TEST_F(SellGateTest, TheHandMovesTheItemAxisByAxis) {
     GameObject& arm = W().CreateObject("Arm");
     arm.AddComponent<Animator>();
