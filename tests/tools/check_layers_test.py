@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""The layering check finds each kind of breach in a small tree, and passes a sound one."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+CHECK = pathlib.Path(__file__).resolve().parents[2] / "tools" / "check-layers.py"
+
+SOUND = {
+    "platform/scene/World.cpp": '#include "platform/scene/World.h"\n',
+    "game/stack/Stacker.cpp": '#include "game/flow/Events.h"\n#include "platform/scene/World.h"\n',
+    "game/flow/Events.h": '#include "game/stack/IStackable.h"\n',
+    "game/finish/FinishRun.cpp": '#include "game/stack/Stacker.h"\n',
+    "content/Looks.cpp": '#include "render/MeshNames.h"\n#include "game/stack/Stacker.h"\n',
+    "app/headless/Sim.cpp": '#include "content/MainScene.h"\n#include "render/PixelBuffer.h"\n',
+    "app/picture/Play.cpp": '#include "render/Renderer.h"\n',
+}
+
+BREACHES = [
+    ("the engine reaching into the game", {"platform/ui/Button.cpp": '#include "game/flow/GameManager.h"\n'}),
+    ("content reaching the GL part", {"content/Looks.cpp": '#include "render/Renderer.h"\n'}),
+    ("content reaching a front end", {"content/Looks.cpp": '#include "app/headless/Driver.h"\n'}),
+    ("the headless front end reaching GL", {"app/headless/Sim.cpp": '#include "render/GlProgram.h"\n'}),
+    ("a folder cycle in the game", {"game/stack/Stacker.cpp": '#include "game/finish/FinishRun.h"\n'}),
+    ("the scene core naming a render component",
+     {"platform/scene/World.cpp": "// keeps the MeshRenderer lists aside\n"}),
+]
+
+
+def run(tree):
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in tree.items():
+            path = pathlib.Path(root) / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+        return subprocess.run([sys.executable, str(CHECK), root], capture_output=True, text=True)
+
+
+def main():
+    failures = 0
+    sound = run(SOUND)
+    if sound.returncode != 0:
+        print("FAIL: a sound tree is refused:\n" + sound.stdout)
+        failures += 1
+    for name, change in BREACHES:
+        result = run({**SOUND, **change})
+        if result.returncode != 1 or "breach" not in result.stdout:
+            print(f"FAIL: {name} passes:\n{result.stdout}")
+            failures += 1
+    print(f"{1 + len(BREACHES) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

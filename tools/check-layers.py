@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks the layers of the tree from its #include lines.
+
+    platform <- game <- content <- app
+
+- platform/ includes only platform/;
+- game/ includes platform/ and game/; its folders form no cycle, except through the event channel
+  (game/flow/Event.h and game/flow/Events.h, which every folder may use);
+- content/ includes platform/, game/, content/ and the GL-free part of render/ only;
+- render/ includes platform/ and render/; its GL part is included only by the picture and web
+  front ends (and by render/ itself, tests and benchmarks);
+- app/headless/ never includes the GL part of render/;
+- the scene core (platform/scene/) names no render component outside the component's own header.
+
+Prints every breach with its file and line and exits 1 when there is one.
+Usage: tools/check-layers.py [ROOT]
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCES = ("*.h", "*.cpp")
+
+# The part of render/ that needs no GL context: names, meshes as data, the font atlas, pixel buffers.
+RENDER_GL_FREE = re.compile(
+    r"^render/(model/.*|MeshNames\.h|MotionNames\.h|SpriteNames\.h|PixelBuffer\.h|FontAtlas\.h|"
+    r"MeshData\.h|MeshBuilder\.h|MeshLibrary\.h|TextLayout\.h|[A-Za-z]+Meshes\.h|Motion\.h)$"
+)
+EVENT_CHANNEL = {"game/flow/Event.h", "game/flow/Events.h"}
+SCENE_CORE_RENDER_NAMES = re.compile(r"\b(MeshRenderer|Material)\b")
+SCENE_CORE_RENDER_HOMES = {"platform/scene/MeshRenderer.h", "platform/scene/Material.h"}
+
+
+def files(folder):
+    base = ROOT / folder
+    if not base.exists():
+        return []
+    found = []
+    for pattern in SOURCES:
+        found += base.rglob(pattern)
+    return sorted(found)
+
+
+def includes(path):
+    for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            yield number, match.group(1)
+
+
+def rel(path):
+    return path.relative_to(ROOT).as_posix()
+
+
+def allowed(source, target):
+    """None when the include is within the layers, else why not."""
+    top = target.split("/", 1)[0]
+    if top not in ("platform", "game", "content", "render", "app"):
+        return None  # the system's and the libraries' headers, tests' own headers
+    gl_free = top != "render" or RENDER_GL_FREE.match(target) is not None
+    if source.startswith("platform/"):
+        return None if top == "platform" else "the engine layer includes only platform/"
+    if source.startswith("game/"):
+        return None if top in ("platform", "game") else "the game includes only platform/ and game/"
+    if source.startswith("content/"):
+        if top == "app":
+            return "content never includes a front end"
+        if not gl_free:
+            return "content reaches render/ only through its GL-free part"
+        return None
+    if source.startswith("render/"):
+        return None if top in ("platform", "render") else "render/ includes only platform/ and render/"
+    if source.startswith("app/headless/"):
+        return None if gl_free else "the headless front end never includes render's GL part"
+    return None
+
+
+def game_cycles(edges):
+    """Folder cycles of game/, as lists of folders."""
+    cycles, seen = [], set()
+
+    def walk(node, path):
+        for nxt in sorted(edges.get(node, ())):
+            if nxt in path:
+                cycle = path[path.index(nxt):]
+                key = frozenset(cycle)
+                if key not in seen:
+                    seen.add(key)
+                    cycles.append(cycle + [nxt])
+            else:
+                walk(nxt, path + [nxt])
+
+    for start in sorted(edges):
+        walk(start, [start])
+    return cycles
+
+
+def main():
+    breaches = []
+    edges, why = {}, {}
+    for folder in ("platform", "game", "content", "render", "app"):
+        for path in files(folder):
+            source = rel(path)
+            for number, target in includes(path):
+                reason = allowed(source, target)
+                if reason:
+                    breaches.append(f"{source}:{number}: includes {target}: {reason}")
+                channel = source in EVENT_CHANNEL or target in EVENT_CHANNEL
+                if source.startswith("game/") and target.startswith("game/") and not channel:
+                    a, b = source.split("/")[1], target.split("/")[1]
+                    if a != b and "." not in a and "." not in b:
+                        edges.setdefault(a, set()).add(b)
+                        why.setdefault((a, b), f"{source}:{number}")
+    for cycle in game_cycles(edges):
+        steps = ", ".join(f"{a} -> {b} ({why[(a, b)]})" for a, b in zip(cycle, cycle[1:]))
+        breaches.append(f"game/: a folder cycle {' -> '.join(cycle)}: {steps}")
+    for path in files("platform/scene"):
+        source = rel(path)
+        if source in SCENE_CORE_RENDER_HOMES:
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            if SCENE_CORE_RENDER_NAMES.search(line):
+                breaches.append(f"{source}:{number}: the scene core names a render component: {line.strip()}")
+    for breach in breaches:
+        print(breach)
+    print(f"layers: {len(breaches)} breach{'es' if len(breaches) != 1 else ''}")
+    return 1 if breaches else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
