@@ -336,7 +336,7 @@ public:
         }
         const int s = Next() % SEQUENCES;
         _sequences[size_t(s)].Kill((_frame & 1) != 0);
-        if (!_sequences[size_t(s)].IsActive()) StartSequence(s);
+        if (!_sequences[size_t(s)].IsAlive()) StartSequence(s);
         _tweens.Tick(DT);
         ++_frame;
     }

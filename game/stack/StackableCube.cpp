@@ -113,7 +113,7 @@ void StackableCube::OnStacked() {
 
 platform::Tween StackableCube::StartPunch(Vec3 amplitude, float duration) {
     platform::Transform& t = Component::GetTransform();
-    if (scaleTween.IsActive()) {
+    if (scaleTween.IsAlive()) {
         // A punch is still swinging and is left to run. The new one swings about the scale the
         // item rests at, not about the middle of a swing: a punch ends where it began, so starting
         // mid-swing would leave the item at that swing's size for good.

@@ -40,7 +40,10 @@ public:
     }
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
+    // Every handle of the engine answers the same two questions: was it ever set, and is what it
+    // names still there.
     bool IsSet() const { return _index != 0; }
+    bool IsAlive() const { return Get() != nullptr; }
     void Reset() { *this = Ref(); }
 
     // Identity of the target, also after it is gone.

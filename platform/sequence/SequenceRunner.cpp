@@ -50,7 +50,7 @@ SequenceHandle SequenceRunner::Start(Component& owner, TimedSequence sequence) {
     ++_runningCount;
     ++owner.sequenceCount;
 
-    const SequenceHandle handle(entry.id);
+    const SequenceHandle handle(this, entry.id);
     Resume(slot);
     return handle;
 }
@@ -58,6 +58,10 @@ SequenceHandle SequenceRunner::Start(Component& owner, TimedSequence sequence) {
 void SequenceRunner::Stop(SequenceHandle handle) {
     const size_t slot = FindSlot(handle);
     if (slot < _entries.size()) Kill(slot);
+}
+
+bool SequenceHandle::IsAlive() const {
+    return _runner != nullptr && _runner->IsRunning(*this);
 }
 
 bool SequenceRunner::IsRunning(SequenceHandle handle) const {

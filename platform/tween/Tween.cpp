@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool Tween::IsActive() const {
+bool Tween::IsAlive() const {
     return _manager != nullptr && _manager->IsAlive(_index, _generation);
 }
 

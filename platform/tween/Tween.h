@@ -22,7 +22,9 @@ class Tween {
 public:
     Tween() = default;
 
-    bool IsActive() const;
+    // Set: the handle names a tween; alive: that tween is still playing.
+    bool IsSet() const { return _manager != nullptr; }
+    bool IsAlive() const;
     // Changes the easing; a tween starts with DEFAULT_EASE.
     Tween SetEase(Ease ease);
     // Replaces the completion callback.

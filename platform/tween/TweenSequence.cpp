@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool TweenSequence::IsActive() const {
+bool TweenSequence::IsAlive() const {
     return _manager != nullptr && _manager->IsAlive(_index, _generation);
 }
 
@@ -16,7 +16,7 @@ TweenSequence TweenSequence::Append(Tween tween) {
 }
 
 TweenSequence TweenSequence::AppendInterval(float seconds) {
-    if (IsActive())
+    if (IsAlive())
         _manager->Append(_index, _generation, _manager->Float(0.0f, 0.0f, seconds).SetEase(Ease::Linear));
     return *this;
 }

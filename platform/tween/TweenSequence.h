@@ -17,7 +17,9 @@ class TweenSequence {
 public:
     TweenSequence() = default;
 
-    bool IsActive() const;
+    // Set: the handle names a sequence; alive: that sequence is still playing.
+    bool IsSet() const { return _manager != nullptr; }
+    bool IsAlive() const;
     // Takes a tween (of the same manager, not yet in a sequence) as the last part.
     TweenSequence Append(Tween tween);
     // A pause as the last part.

@@ -23,10 +23,10 @@ TEST_F(LifecycleTest, CompletionCallbackRunsOnceInTheFrameTheTweenEnds) {
     Tween t = tweens.Move(item, {1, 0, 0}, 0.5f).OnComplete(Count());
     Run(0.375f);
     EXPECT_EQ(completed, 0);
-    EXPECT_TRUE(t.IsActive());
+    EXPECT_TRUE(t.IsAlive());
     world.Step(0.125);
     EXPECT_EQ(completed, 1);
-    EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(t.IsAlive());
     Run(1);
     EXPECT_EQ(completed, 1);
 }
@@ -35,7 +35,7 @@ TEST_F(LifecycleTest, KillWithoutCompletionLeavesTheTargetWhereItIs) {
     Tween t = tweens.Move(item, {8, 0, 0}, 1).SetEase(Ease::Linear).OnComplete(Count());
     Run(0.25f);
     t.Kill();
-    EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(t.IsAlive());
     Run(1);
     EXPECT_EQ(item.Position(), Vec3(2, 0, 0));
     EXPECT_EQ(completed, 0);
@@ -61,7 +61,7 @@ TEST_F(LifecycleTest, KillingAnEndedOrStaleHandleDoesNothing) {
     ended.Kill(false);
     ended.SetEase(Ease::InBack).OnComplete([] { FAIL() << "a stale handle set a callback"; });
     Tween().Kill(true);
-    EXPECT_TRUE(next.IsActive());
+    EXPECT_TRUE(next.IsAlive());
     EXPECT_EQ(completed, 1);
     Run(0.5f);
     EXPECT_EQ(item.Position(), Vec3(3, 0, 0));
@@ -74,8 +74,8 @@ TEST_F(LifecycleTest, DestroyedTargetEndsTheTweenSilently) {
     Run(0.25f);
     world.Destroy(&item.GetGameObject());
     Run(0.25f);
-    EXPECT_FALSE(lost.IsActive());
-    EXPECT_TRUE(kept.IsActive());
+    EXPECT_FALSE(lost.IsAlive());
+    EXPECT_TRUE(kept.IsAlive());
     lost.Kill(true);
     Run(1);
     EXPECT_EQ(completed, 0);
@@ -95,7 +95,7 @@ TEST_F(LifecycleTest, ATweenMadeByACallbackFirstAdvancesInTheNextFrame) {
     Tween setter;
     tweens.Float(0, 1, 0.125f).OnComplete([&] { second = tweens.Float(0, 1, 1).SetEase(Ease::Linear); });
     world.Step(0.125);
-    ASSERT_TRUE(second.IsActive());
+    ASSERT_TRUE(second.IsAlive());
     EXPECT_EQ(second.CurrentValue(), 0.0f);
     world.Step(0.25);
     EXPECT_EQ(second.CurrentValue(), 0.25f);
@@ -145,7 +145,7 @@ TEST_F(LifecycleTest, DurationsThatAreNotPositiveEndAtTheFirstStep) {
         world.Step(0.1);
         world.GetTime().timeScale = 1.0f;
         EXPECT_EQ(completed, 1);
-        EXPECT_FALSE(t.IsActive());
+        EXPECT_FALSE(t.IsAlive());
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(LifecycleTest, SurvivorsKeepTheirPlacesWhenOthersEnd) {
         const float x = items[static_cast<size_t>(i)]->Position().x;
         if (i % 5 == 0) {
             EXPECT_LT(x, 100.0f);
-            EXPECT_FALSE(moves[static_cast<size_t>(i)].IsActive());
+            EXPECT_FALSE(moves[static_cast<size_t>(i)].IsAlive());
         } else if (i % 3 == 0) {
             EXPECT_EQ(x, 100.0f);
         } else if (i % 7 == 1) {

@@ -33,11 +33,11 @@ TEST_F(SequenceTest, PartsPlayInOrderEachFromWhereThePreviousEnded) {
     EXPECT_TRUE(math::ApproxEqual(label.LocalScale(), Vec3(1.1f))) << "the second part started from 1.2";
     EXPECT_EQ(log, (std::vector<std::string>{"up"}));
     Run(0.125f);
-    EXPECT_TRUE(s.IsActive());
+    EXPECT_TRUE(s.IsAlive());
     Run(0.125f);
     EXPECT_EQ(label.LocalScale(), Vec3(1));
     EXPECT_EQ(log, (std::vector<std::string>{"up", "down", "all"}));
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.IsAlive());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
@@ -73,7 +73,7 @@ TEST_F(SequenceTest, KillingAPartKillsItsSequence) {
         tweens.CreateSequence().Append(part).Append(tweens.Scale(label, Vec3(3), 1)).OnComplete(Note("all"));
     Run(0.25f);
     part.Kill();
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.IsAlive());
     Run(2);
     EXPECT_EQ(label.LocalPosition(), Vec3(1, 0, 0));
     EXPECT_EQ(label.LocalScale(), Vec3(1));
@@ -90,13 +90,13 @@ TEST_F(SequenceTest, ADestroyedTargetEndsTheSequenceSilently) {
     world.Destroy(&other.GetGameObject()); // gone before the second part's turn
     Run(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.IsAlive());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, AnEmptySequenceCompletesAtTheNextStep) {
     TweenSequence s = tweens.CreateSequence().OnComplete(Note("all"));
-    EXPECT_TRUE(s.IsActive());
+    EXPECT_TRUE(s.IsAlive());
     world.Step(0.0);
     EXPECT_EQ(log, (std::vector<std::string>{"all"}));
 }
