@@ -23,6 +23,8 @@ AudioFacility::AudioFacility(std::unique_ptr<AudioBackEnd> backEnd, Store& store
     : _backEnd(std::move(backEnd)), _store(store), _clock(std::move(clock)) {
     BAKELINE_ASSERT(_backEnd != nullptr, "AudioFacility needs a back end");
     if (!_clock) _clock = SteadySeconds;
+    for (size_t i = 0; i < SOUND_CUE_COUNT; ++i)
+        _lengths[i] = CueRecipes::Length(static_cast<SoundCue>(i));
 }
 
 void AudioFacility::Start(Log& log) {
@@ -42,7 +44,7 @@ void AudioFacility::Play(SoundCue cue, float volume, float pitch) {
     SyncHold();
     volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, MIN_PITCH, MAX_PITCH);
-    const size_t voice = _voices.Take(Now(), CueRecipes::Length(cue) / pitch);
+    const size_t voice = _voices.Take(Now(), _lengths[static_cast<size_t>(cue)] / pitch);
     _backEnd->Play(voice, cue, volume, pitch);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/audio/VoicePool.h"
 #include "platform/store/Store.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,7 @@ private:
     Clock _clock;
     const std::string _key = SOUND_KEY; // built once: looking it up then allocates nothing
     std::unique_ptr<CueBank> _bank;
+    std::array<float, SOUND_CUE_COUNT> _lengths{}; // seconds, from the recipes
     VoicePool _voices;
     bool _started = false;
     bool _open = false;

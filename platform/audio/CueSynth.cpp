@@ -21,46 +21,79 @@ constexpr int BRASS_HARMONICS = 8;
 constexpr int TRIANGLE_HARMONICS = 9;
 constexpr float HIGHEST_PARTIAL = 0.45f;
 constexpr uint32_t NOISE_SEED = 0x5EED0000u;
+constexpr size_t RETUNE_SAMPLES = 8;
 
-float Envelope(const CueLayer& layer, float t) {
-    float level = 1.0f;
-    if (t < layer.attack) {
-        level = t / layer.attack;
-    } else if (layer.decay > 0.0f) {
-        level = std::exp(-(t - layer.attack) / layer.decay);
-    }
-    const float release = std::min(RELEASE_SECONDS, layer.length * 0.25f);
-    const float left = layer.length - t;
-    if (left < release) level *= std::max(0.0f, left / release);
-    return level;
-}
-
-// From -> to over the layer's length, exponentially, as the ear hears pitch.
-float Sweep(const CueLayer& layer, float t) {
-    return layer.from * std::pow(layer.to / layer.from, t / layer.length);
-}
-
-// A zero-delay-feedback state-variable filter: stays stable however fast its frequency sweeps.
-class SweptFilter {
+// A layer's level, sample by sample: a linear rise, an exponential fall, a short fade at the end.
+class Envelope {
 public:
-    // Band-pass with unit gain at the centre when q > 0, otherwise a gentle low-pass.
-    float Process(float in, float frequency, float q) {
-        const double g = std::tan(PI * std::min(frequency, FS * HIGHEST_PARTIAL) / FS);
-        const double k = q > 0.0f ? 1.0 / q : std::sqrt(2.0);
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
-        const double v3 = in - _ic2;
-        const double band = a1 * _ic1 + a2 * v3;
-        const double low = _ic2 + a2 * _ic1 + a3 * v3;
-        _ic1 = 2.0 * band - _ic1;
-        _ic2 = 2.0 * low - _ic2;
-        return static_cast<float>(q > 0.0f ? band * k : low);
+    Envelope(const CueLayer& layer, size_t count)
+        : _attack(std::max<size_t>(1, static_cast<size_t>(layer.attack * FS))),
+          _fall(layer.decay > 0.0f ? std::exp(-1.0 / (layer.decay * FS)) : 1.0),
+          _release(
+              std::max<size_t>(1, static_cast<size_t>(std::min(RELEASE_SECONDS, layer.length * 0.25f) * FS))),
+          _count(count) {}
+
+    float Next() {
+        double level = _i < _attack ? static_cast<double>(_i) / static_cast<double>(_attack) : _decayed;
+        if (_i >= _attack) _decayed *= _fall;
+        const size_t left = _count - _i;
+        if (left < _release) level *= static_cast<double>(left) / static_cast<double>(_release);
+        ++_i;
+        return static_cast<float>(level);
     }
 
 private:
-    double _ic1 = 0.0;
-    double _ic2 = 0.0;
+    size_t _attack;
+    double _fall;
+    size_t _release;
+    size_t _count;
+    size_t _i = 0;
+    double _decayed = 1.0;
+};
+
+// From -> to over the layer's length, exponentially, as the ear hears pitch.
+class Glide {
+public:
+    Glide(const CueLayer& layer, size_t count)
+        : _value(layer.from), _step(std::pow(static_cast<double>(layer.to) / layer.from,
+                                             1.0 / static_cast<double>(std::max<size_t>(1, count)))) {}
+    float Next() {
+        const auto value = static_cast<float>(_value);
+        _value *= _step;
+        return value;
+    }
+
+private:
+    double _value;
+    double _step;
+};
+
+// A zero-delay-feedback state-variable filter: stays stable however fast its frequency sweeps.
+// Band-pass with unit gain at the centre when q > 0, otherwise a gentle low-pass.
+class SweptFilter {
+public:
+    explicit SweptFilter(float q) : _q(q), _k(q > 0.0f ? 1.0 / q : std::sqrt(2.0)) {}
+
+    void Tune(float frequency) {
+        const double g = std::tan(PI * std::min(frequency, FS * HIGHEST_PARTIAL) / FS);
+        _a1 = 1.0 / (1.0 + g * (g + _k));
+        _a2 = g * _a1;
+        _a3 = g * _a2;
+    }
+    float Process(float in) {
+        const double v3 = in - _ic2;
+        const double band = _a1 * _ic1 + _a2 * v3;
+        const double low = _ic2 + _a2 * _ic1 + _a3 * v3;
+        _ic1 = 2.0 * band - _ic1;
+        _ic2 = 2.0 * low - _ic2;
+        return static_cast<float>(_q > 0.0f ? band * _k : low);
+    }
+
+private:
+    float _q;
+    double _k;
+    double _a1 = 0.0, _a2 = 0.0, _a3 = 0.0;
+    double _ic1 = 0.0, _ic2 = 0.0;
 };
 
 // Tones are summed from their harmonics by the sine recurrence (one sine and one cosine a sample),
@@ -87,13 +120,14 @@ float Additive(CueWave wave, double phase, float frequency) {
 }
 
 void AddTone(const CueLayer& layer, float* out, size_t count) {
+    Envelope envelope(layer, count);
+    Glide glide(layer, count);
     double phase = 0.0;
     for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / FS;
-        const float frequency = Sweep(layer, t);
+        const float frequency = glide.Next();
         const float value = layer.wave == CueWave::Sine ? static_cast<float>(std::sin(2.0 * PI * phase))
                                                         : Additive(layer.wave, phase, frequency);
-        out[i] += layer.gain * Envelope(layer, t) * value;
+        out[i] += layer.gain * envelope.Next() * value;
         phase += frequency / FS;
         phase -= std::floor(phase);
     }
@@ -101,17 +135,21 @@ void AddTone(const CueLayer& layer, float* out, size_t count) {
 
 void AddNoise(const CueLayer& layer, uint32_t seed, float* out, size_t count) {
     Random noise(seed);
-    SweptFilter filter;
+    Envelope envelope(layer, count);
+    Glide glide(layer, count);
+    SweptFilter filter(layer.q);
     const auto grain = static_cast<size_t>(GRAIN_SECONDS * FS);
     float grainLevel = 1.0f;
     for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / FS;
+        const float frequency = glide.Next();
+        // The band moves slowly against the sample rate: retuning every few samples is enough.
+        if (i % RETUNE_SAMPLES == 0) filter.Tune(frequency);
         if (layer.wave == CueWave::Crackle && i % grain == 0) {
             const float u = noise.Value();
             grainLevel = u * u * u;
         }
         const float white = noise.Range(-1.0f, 1.0f) * grainLevel;
-        out[i] += layer.gain * Envelope(layer, t) * filter.Process(white, Sweep(layer, t), layer.q);
+        out[i] += layer.gain * envelope.Next() * filter.Process(white);
     }
 }
 
