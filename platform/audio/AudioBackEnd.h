@@ -28,8 +28,9 @@ public:
     virtual void Resume() = 0;
     // Whether the output can only start from inside a player's gesture (a browser's audio context).
     virtual bool NeedsGesture() const { return false; }
-    // Called from inside the handler of the first touch, click or key that counts.
-    virtual void OnUserGesture() {}
+    // Called from inside the handler of the first touch, click or key that counts. Empty when the
+    // output runs, otherwise why it does not (as Open).
+    virtual std::string OnUserGesture() { return {}; }
 };
 
 } // namespace platform

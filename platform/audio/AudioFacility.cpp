@@ -1,5 +1,6 @@
 #include "platform/audio/AudioFacility.h"
 
+#include "platform/audio/CueBank.h"
 #include "platform/audio/CueRecipes.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -30,16 +31,23 @@ AudioFacility::AudioFacility(std::unique_ptr<AudioBackEnd> backEnd, Store& store
 void AudioFacility::Start(Log& log) {
     if (_started) return;
     _started = true;
-    if (_backEnd->PlaysSound()) _bank = std::make_unique<CueBank>();
-    const std::string problem = _backEnd->Open(_bank.get());
+    _log = &log;
+    // The back end keeps its own copy of what it needs; the bank goes once it has opened.
+    std::unique_ptr<CueBank> bank;
+    if (_backEnd->PlaysSound()) bank = std::make_unique<CueBank>();
+    const std::string problem = _backEnd->Open(bank.get());
     _open = problem.empty();
     _unlocked = !_backEnd->NeedsGesture();
-    // The device has its own copy now.
-    _bank.reset();
-    if (!_open) log.Info("sound: " + problem + "; the game plays without sound");
+    if (!_open) GiveUp(problem);
+}
+
+void AudioFacility::GiveUp(const std::string& problem) {
+    _open = false;
+    _log->Info("sound: " + problem + "; the game plays without sound");
 }
 
 void AudioFacility::Play(SoundCue cue, float volume, float pitch) {
+    BAKELINE_ASSERT(static_cast<size_t>(cue) < SOUND_CUE_COUNT, "AudioFacility::Play: not a SoundCue");
     if (!IsAudible()) return;
     SyncHold();
     volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -93,7 +101,7 @@ void AudioFacility::SyncHold() {
 void AudioFacility::OnUserGesture() {
     if (_unlocked || !_open || !IsEnabled()) return;
     _unlocked = true;
-    _backEnd->OnUserGesture();
+    if (const std::string problem = _backEnd->OnUserGesture(); !problem.empty()) GiveUp(problem);
 }
 
 // Read from the store every time, so the setting is never stale (a reset of the store turns

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/audio/AudioBackEnd.h"
-#include "platform/audio/CueBank.h"
 #include "platform/audio/SoundCue.h"
 #include "platform/audio/VoicePool.h"
 #include "platform/store/Store.h"
@@ -34,7 +33,8 @@ public:
     AudioFacility(std::unique_ptr<AudioBackEnd> backEnd, Store& store, Clock clock = {});
 
     // Synthesises the cues when the back end plays sound, and opens it. A back end that cannot
-    // open (no sound device) gives one information line in the log and a silent game. Once only.
+    // open (no sound device) gives one information line in the log and a silent game. Once only;
+    // the log must outlive the facility (both belong to the same world).
     void Start(Log& log);
 
     // volume is clamped to [0, 1] (not a number: silent); pitch to [MIN_PITCH, MAX_PITCH] (not a
@@ -65,13 +65,14 @@ private:
     bool IsHeld() const { return _paused || _hidden; }
     void Hold(bool wasHeld);
     void SyncHold();
+    void GiveUp(const std::string& problem);
     double Now() const;
 
     std::unique_ptr<AudioBackEnd> _backEnd;
     Store& _store;
     Clock _clock;
     const std::string _key = SOUND_KEY; // built once: looking it up then allocates nothing
-    std::unique_ptr<CueBank> _bank;
+    Log* _log = nullptr;
     std::array<float, SOUND_CUE_COUNT> _lengths{}; // seconds, from the recipes
     VoicePool _voices;
     bool _started = false;

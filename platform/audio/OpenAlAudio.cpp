@@ -58,7 +58,8 @@ ALCdevice* OpenDevice(const std::string& name) {
 
 } // namespace
 
-OpenAlAudio::OpenAlAudio(std::string deviceName) : _deviceName(std::move(deviceName)) {}
+OpenAlAudio::OpenAlAudio(std::string deviceName, bool startOnGesture)
+    : _deviceName(std::move(deviceName)), _startOnGesture(startOnGesture) {}
 
 OpenAlAudio::~OpenAlAudio() {
     Close();
@@ -72,13 +73,42 @@ std::string OpenAlAudio::Open(const CueBank* bank) {
         return _deviceName.empty() ? std::string("no sound device")
                                    : fmt::format("no sound device named \"{}\"", _deviceName);
     }
+    if (_startOnGesture) {
+        _waiting = std::make_unique<CueBank>(*bank);
+        return {};
+    }
+    return StartOutput(*bank);
+}
+
+std::string OpenAlAudio::OnUserGesture() {
+    if (_waiting == nullptr) return {};
+    const std::unique_ptr<CueBank> bank = std::move(_waiting);
+    std::string problem = StartOutput(*bank);
+#ifdef __EMSCRIPTEN__
+    // Made inside the gesture, the page's audio context runs; should a browser still hold it,
+    // this is the moment it may be resumed.
+    if (problem.empty()) {
+        // (Written with == only: the preprocessor that carries this text splits ===.)
+        EM_ASM({
+            if (typeof AL == "undefined" || !AL.contexts) return;
+            for (var id in AL.contexts) {
+                var audioCtx = AL.contexts[id].audioCtx;
+                if (audioCtx && audioCtx.state == "suspended") audioCtx.resume();
+            }
+        });
+    }
+#endif
+    return problem;
+}
+
+std::string OpenAlAudio::StartOutput(const CueBank& bank) {
     _context = alcCreateContext(_device, nullptr);
     if (_context == nullptr) {
         const ALCenum error = alcGetError(_device);
         Close();
         return fmt::format("the sound device gave no context (error 0x{:x})", error);
     }
-    std::string problem = Load(*bank);
+    std::string problem = Load(bank);
     if (!problem.empty()) Close();
     return problem;
 }
@@ -113,6 +143,7 @@ void OpenAlAudio::Close() {
         alDeleteBuffers(static_cast<ALsizei>(_buffers.size()), _buffers.data());
     }
     _loaded = false;
+    _waiting.reset();
     _sources = {};
     _buffers = {};
     if (_context != nullptr) {
@@ -161,28 +192,6 @@ void OpenAlAudio::Resume() {
         alGetSourcei(source, AL_SOURCE_STATE, &state);
         if (state == AL_PAUSED) alSourcePlay(source);
     }
-}
-
-bool OpenAlAudio::NeedsGesture() const {
-#ifdef __EMSCRIPTEN__
-    return true;
-#else
-    return false;
-#endif
-}
-
-void OpenAlAudio::OnUserGesture() {
-#ifdef __EMSCRIPTEN__
-    // A page's audio context starts suspended and may only be resumed from inside a gesture's
-    // handler, which is where this is called from.
-    EM_ASM({
-        if (typeof AL == = 'undefined' || !AL.contexts) return;
-        for (var id in AL.contexts) {
-            var audioCtx = AL.contexts[id].audioCtx;
-            if (audioCtx&& audioCtx.state == = 'suspended') audioCtx.resume();
-        }
-    });
-#endif
 }
 
 std::string OpenAlAudio::DeviceName() const {

@@ -17,6 +17,11 @@ void RecordingAudio::Play(size_t voice, SoundCue cue, float volume, float pitch)
     if (voice < _voices.size()) _voices[voice] = played;
 }
 
+std::string RecordingAudio::OnUserGesture() {
+    ++_gestures;
+    return {};
+}
+
 void RecordingAudio::Pause() {
     _paused = true;
     ++_pauses;

@@ -30,7 +30,7 @@ public:
     void Pause() override;
     void Resume() override;
     bool NeedsGesture() const override { return _needsGesture; }
-    void OnUserGesture() override { ++_gestures; }
+    std::string OnUserGesture() override;
 
     // Cues played since the last call, oldest first; they leave the record.
     std::vector<Played> TakePlayed();

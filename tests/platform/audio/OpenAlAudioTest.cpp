@@ -99,6 +99,39 @@ TEST(OpenAlAudio, TheWaveDeviceHearsCuesWherePlayedAndSilenceElsewhere) {
     EXPECT_GT(LoudestRms(out, resume + 0.06, end - 0.05), HEARD) << "the fanfare going on";
 }
 
+// The browser's way, on the desktop's device: nothing plays before the first gesture, not even
+// late, and the output starts inside it.
+TEST(OpenAlAudio, StartedOnGestureTheOutputBeginsAtTheFirstGesture) {
+    MemoryStore store;
+    Log log;
+    log.SetEcho(false);
+    double pop = 0.0, end = 0.0;
+    {
+        AudioFacility audio(std::make_unique<OpenAlAudio>(std::string(), true), store);
+        audio.Start(log);
+        ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+        EXPECT_FALSE(audio.IsAudible());
+        audio.Play(SoundCue::Thud); // dropped
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        audio.OnUserGesture();
+        ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+        ASSERT_TRUE(audio.IsAudible());
+        const auto start = std::chrono::steady_clock::now();
+        const auto at = [start](double seconds) {
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        pop = at(0.15);
+        audio.Play(SoundCue::Pop);
+        end = at(0.45);
+    }
+    const WavSound out = ReadWav(WaveDevice::Output());
+    ASSERT_TRUE(out.error.empty()) << out.error;
+    EXPECT_LT(LoudestRms(out, 0.0, pop - 0.08), SILENT) << "before the pop";
+    EXPECT_GT(LoudestRms(out, pop - 0.06, pop + 0.15), HEARD) << "the pop";
+    EXPECT_LT(LoudestRms(out, pop + 0.2, end - 0.03), SILENT) << "after the pop";
+}
+
 TEST(OpenAlAudio, AMissingDeviceGivesOneLineAndASilentGame) {
     MemoryStore store;
     Log log;
