@@ -34,7 +34,7 @@ public:
 
     // Synthesises the cues when the back end plays sound, and opens it. A back end that cannot
     // open (no sound device) gives one information line in the log and a silent game. Once only;
-    // the log must outlive the facility (both belong to the same world).
+    // the log is kept for a device that starts later (at the first gesture) and must stay until then.
     void Start(Log& log);
 
     // volume is clamped to [0, 1] (not a number: silent); pitch to [MIN_PITCH, MAX_PITCH] (not a

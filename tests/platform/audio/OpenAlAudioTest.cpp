@@ -34,7 +34,9 @@ public:
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_CONF", conf.c_str(), 1);
     }
-    void TearDown() override {
+    void TearDown() override { Remove(); }
+    // For a process that ends before the environment is torn down (a death test's child).
+    static void Remove() {
         std::error_code ec;
         std::filesystem::remove_all(Folder(), ec);
     }
@@ -168,6 +170,7 @@ TEST(OpenAlAudio, NoSoundCardPrintsNothingOnStandardError) {
             audio.Play(SoundCue::Pop);
             const bool oneLine =
                 log.Lines().size() == 1 && log.Lines()[0].text.find("no sound device") != std::string::npos;
+            WaveDevice::Remove();
             std::exit(oneLine && !audio.IsAudible() ? 0 : 1);
         },
         testing::ExitedWithCode(0), testing::IsEmpty());
