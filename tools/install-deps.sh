@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and benchmarking need.
+# Sound: OpenAL Soft (its wave-file writer lets the tests hear the real path without a sound card);
+# ALSA's library, which the no-sound-card test needs to stand for a machine without a card.
 # Usage: tools/install-deps.sh [--web] [--screens]
 #   --web      also the Emscripten toolchain and the browser test tools
 #   --screens  also Xvfb for window smoke tests
@@ -9,6 +11,7 @@ packages=(
   cmake ninja-build pkg-config g++ git
   libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev libsqlite3-dev libstb-dev
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
+  libopenal-dev libasound2
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libbullet-dev libtweeny-dev
   clang-format valgrind
