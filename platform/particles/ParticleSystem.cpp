@@ -249,7 +249,7 @@ void ParticleSystem::Step(float deltaTime) {
     // list as it is walked, and the rest keep their order (oldest first).
     uint32_t write = 0;
     for (uint32_t i = 0; i < _live; ++i) {
-        Particle p = _particles[i];
+        Particle& p = _particles[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
             if (--_bursts[p.burst].live == 0) Release(p.burst);
@@ -259,7 +259,8 @@ void ParticleSystem::Step(float deltaTime) {
         p.position += p.velocity * dt + m.fall;
         p.velocity = (p.velocity + m.boost) * m.damping;
         p.angle += p.spin * dt;
-        _particles[write++] = p;
+        if (write != i) _particles[write] = p;
+        ++write;
     }
     _live = write;
 }
