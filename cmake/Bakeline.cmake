@@ -1,3 +1,8 @@
+# The subsystem folders, written once: the engine layer's (its store is built apart, by back end)
+# and the game's. Sources, tests and benchmarks follow these lists.
+set(BAKELINE_PLATFORM_FOLDERS core scene physics sequence tween particles ui input feedback audio analytics)
+set(BAKELINE_GAME_FOLDERS flow player stack track money finish cafe shop feedback analytics)
+
 # Project-wide compile settings and helpers.
 
 add_library(bakeline_options INTERFACE)

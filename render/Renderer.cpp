@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "platform/particles/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "render/Shaders.h"
 
@@ -43,6 +44,7 @@ bool Renderer::Initialize(std::string& error) {
     if (!_shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error))
         return false;
     if (!_uiProgram.Build("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT, error)) return false;
+    if (!_particles.Initialize(error)) return false;
 
     const std::string path =
         _settings.fontPath.empty() ? RenderSettings::DefaultFontPath() : _settings.fontPath;
@@ -197,6 +199,7 @@ void Renderer::BuildFrame(platform::World& world, glm::ivec2 size) {
     const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
     _sceneBatcher.Build(world, aspect, _settings.defaultFog, _scene);
     _uiBatcher.Build(world, _ui);
+    _particles.Build(world.Particles(), _scene);
     const Vec2 screen = world.Input().screenSize;
     _uiSize = Usable(screen) ? screen : Vec2(size);
 }
@@ -223,18 +226,23 @@ void Renderer::SubmitFrame(glm::ivec2 size) {
         DrawShadows();
         DrawMeshes(true);
         DrawUi(_ui.world, _scene.viewProjection, true);
+        _stats.particleDrawCalls += _particles.DrawWorld(_scene, {_settings.fogStart, _settings.fogEnd});
         glDepthMask(GL_TRUE);
     }
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    DrawUi(_ui.screen, glm::ortho(0.0f, _uiSize.x, 0.0f, _uiSize.y, -1.0f, 1.0f), false);
+    const Mat4 screen = glm::ortho(0.0f, _uiSize.x, 0.0f, _uiSize.y, -1.0f, 1.0f);
+    DrawUi(_ui.screen, screen, false);
+    _stats.particleDrawCalls += _particles.DrawScreen(screen);
+    _stats.drawCalls += _stats.particleDrawCalls;
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     _stats.batches = static_cast<int>(_scene.batches.size());
     _stats.instances = static_cast<int>(_scene.instances.size());
     _stats.shadows = static_cast<int>(_scene.shadows.size());
     _stats.uiQuads = static_cast<int>(_ui.QuadCount());
+    _stats.particles = static_cast<int>(_particles.Instances().size());
 }
 
 void Renderer::SetSceneUniforms(const GlProgram& program) {

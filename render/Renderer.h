@@ -3,6 +3,7 @@
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
 #include "render/MeshLibrary.h"
+#include "render/ParticleDrawer.h"
 #include "render/RenderSettings.h"
 #include "render/SceneBatcher.h"
 #include "render/SceneFrame.h"
@@ -25,6 +26,8 @@ struct FrameStats {
     int instances = 0;
     int shadows = 0;
     int uiQuads = 0;
+    int particles = 0;
+    int particleDrawCalls = 0; // counted in drawCalls too
     size_t triangles = 0;
 };
 
@@ -53,6 +56,7 @@ public:
     const SceneFrame& Scene() const { return _scene; }
     const UiFrame& Ui() const { return _ui; }
     const MeshLibrary& Meshes() const { return _library; }
+    const ParticleDrawer& Particles() const { return _particles; }
     RenderSettings& Settings() { return _settings; }
 
 private:
@@ -79,6 +83,7 @@ private:
     UiBatcher _uiBatcher;
     SceneFrame _scene;
     UiFrame _ui;
+    ParticleDrawer _particles;
     FrameStats _stats;
     platform::Vec2 _uiSize{1.0f};
     std::string _fontProblem;

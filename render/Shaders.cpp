@@ -1,17 +1,8 @@
 #include "render/Shaders.h"
 
-namespace render::shaders {
+#include "render/ShaderFog.h"
 
-// Shared by every program that stands in the scene.
-#define BAKELINE_FOG                                                                                         \
-    "uniform vec3 uCameraPosition;\n"                                                                        \
-    "uniform vec3 uFogColor;\n"                                                                              \
-    "uniform vec2 uFogRange;\n"                                                                              \
-    "float FogFactor(vec3 world) {\n"                                                                        \
-    "    float d = distance(world, uCameraPosition);\n"                                                      \
-    "    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n"            \
-    "    return f * f * (3.0 - 2.0 * f);\n"                                                                  \
-    "}\n"
+namespace render::shaders {
 
 const char* const MESH_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;

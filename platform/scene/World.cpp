@@ -2,6 +2,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/feedback/RecordingHaptics.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/InvokeScheduler.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -46,6 +47,7 @@ World::World(WorldServices services) : _services(std::move(services)), _random(_
     _sequences = std::make_unique<SequenceRunner>(*this);
     _invokes = std::make_unique<InvokeScheduler>(*this);
     _tweens = std::make_unique<TweenManager>(*this);
+    _particles = std::make_unique<ParticleSystem>(*this, _services.seed);
     _ui = std::make_unique<UiSystem>(*this);
     // The lists a busy frame fills (objects made and destroyed by the dozen) have their room from
     // the start, so that those frames take nothing from the heap.
@@ -251,8 +253,9 @@ void World::Step(double dt) {
     _sequences->Tick();
     _invokes->Tick();
 
-    // 6. tweens
+    // 6. tweens, then particles (attached bursts follow where the tweens left their targets)
     _tweens->Tick(_time.deltaTime);
+    _particles->Step(_time.deltaTime);
 
     // 7. destruction
     RunDestruction();

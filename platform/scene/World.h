@@ -20,6 +20,7 @@ namespace platform {
 class Analytics;
 class Haptics;
 class InvokeScheduler;
+class ParticleSystem;
 class PhysicsWorld;
 class SequenceRunner;
 class Store;
@@ -42,10 +43,10 @@ struct WorldServices {
     bool echoLog = true;
 };
 
-// One scene: its objects, physics, sequences, delayed calls, tweens, UI, input and services.
+// One scene: its objects, physics, sequences, delayed calls, tweens, particles, UI, input and services.
 // Step(dt) runs one frame in a fixed order:
 //   1 time, 2 input and UI routing, 3 physics (fixed 0.02 s steps), 4 OnStart then Update,
-//   5 sequences then delayed calls, 6 tweens, 7 destruction, 8 store flush.
+//   5 sequences then delayed calls, 6 tweens then particles, 7 destruction, 8 store flush.
 class World {
 public:
     explicit World(WorldServices services = {});
@@ -86,6 +87,8 @@ public:
     SequenceRunner& Sequences() { return *_sequences; }
     InvokeScheduler& Invokes() { return *_invokes; }
     TweenManager& Tweens() { return *_tweens; }
+    ParticleSystem& Particles() { return *_particles; }
+    const ParticleSystem& Particles() const { return *_particles; }
     UiSystem& Ui() { return *_ui; }
     Store& GetStore() { return *_services.store; }
     Haptics& GetHaptics() { return *_services.haptics; }
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<SequenceRunner> _sequences;
     std::unique_ptr<InvokeScheduler> _invokes;
     std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<ParticleSystem> _particles;
     std::unique_ptr<UiSystem> _ui;
 
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -1,0 +1,290 @@
+#include "platform/particles/ParticleSystem.h"
+
+#include "platform/core/Assert.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fmt/format.h>
+
+namespace platform {
+
+namespace {
+
+// Keeps the particles' generator apart from the world's, which is seeded with the same number.
+constexpr uint64_t SEED_SALT = 0x7061727469636c65ull;
+// A fluttering particle never turns fully edge on, so that it does not blink out.
+constexpr float THINNEST = 0.08f;
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+ParticleSystem::ParticleSystem(World& world, uint64_t seed) : _world(world), _random(seed ^ SEED_SALT) {
+    Reserve(DEFAULT_PARTICLES, DEFAULT_BURSTS);
+}
+
+void ParticleSystem::Reserve(uint32_t particles, uint32_t bursts) {
+    BAKELINE_ASSERT(particles >= 1, "ParticleSystem::Reserve: the particle pool needs room for one at least");
+    BAKELINE_ASSERT(bursts >= 1 && bursts <= MAX_BURSTS,
+                    "ParticleSystem::Reserve: bursts must be 1 to 65535");
+    _particles.assign(particles, Particle{});
+    _live = 0;
+    _bursts.assign(bursts, Burst{});
+    _motion.assign(bursts, Motion{});
+    _freeBursts.clear();
+    _freeBursts.reserve(bursts);
+    // Free slots are taken from the back: the first burst gets slot 0.
+    for (uint32_t i = bursts; i-- > 0;)
+        _freeBursts.push_back(i);
+}
+
+// ---------------------------------------------------------------- spawning
+
+ParticleBurst ParticleSystem::Spawn(const ParticleRecipe& recipe, const Vec3& position) {
+    return Launch(recipe, position, nullptr, Vec3(0.0f));
+}
+
+ParticleBurst ParticleSystem::SpawnAttached(const ParticleRecipe& recipe, Transform& target,
+                                            const Vec3& offset) {
+    return Launch(recipe, target.Position() + offset, &target, offset);
+}
+
+ParticleBurst ParticleSystem::Launch(const ParticleRecipe& recipe, const Vec3& origin, Transform* target,
+                                     const Vec3& offset) {
+    std::string problem = recipe.Check();
+    if (problem.empty() && (!Finite(origin) || !Finite(offset)))
+        problem = "the position to spawn at is not finite";
+    if (!problem.empty()) {
+        _world.GetLog().Warning(fmt::format("particle burst '{}' not spawned: {}", recipe.name, problem));
+        return {};
+    }
+    if (recipe.count == 0) return {};
+    const uint32_t count = std::min(static_cast<uint32_t>(recipe.count), Capacity());
+    _dropped += static_cast<uint32_t>(recipe.count) - count;
+
+    const uint32_t slot = AcquireBurst();
+    MakeRoom(count);
+    Burst& burst = _bursts[slot];
+    float scale = 1.0f;
+    if (recipe.space == ParticleSpace::Screen) {
+        const Vec2 reference(Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT);
+        const float fit = Canvas::ScaleFactorFor(_world.Input().screenSize, reference);
+        if (std::isfinite(fit) && fit > 0.0f) scale = fit;
+    }
+    SetUp(burst, recipe, scale);
+    burst.origin = origin;
+    burst.offset = offset;
+    burst.follow = target;
+    burst.following = target != nullptr;
+    Emit(static_cast<uint16_t>(slot), recipe, scale);
+    return {slot, burst.generation};
+}
+
+uint32_t ParticleSystem::AcquireBurst() {
+    if (_freeBursts.empty()) {
+        uint32_t oldest = 0;
+        for (uint32_t i = 1; i < _bursts.size(); ++i)
+            if (_bursts[i].serial < _bursts[oldest].serial) oldest = i;
+        _dropped += _bursts[oldest].live;
+        Remove(static_cast<uint16_t>(oldest));
+    }
+    const uint32_t slot = _freeBursts.back();
+    _freeBursts.pop_back();
+    Burst& burst = _bursts[slot];
+    burst.inUse = true;
+    burst.live = 0;
+    burst.serial = ++_serial;
+    return slot;
+}
+
+void ParticleSystem::SetUp(Burst& burst, const ParticleRecipe& recipe, float scale) {
+    burst.colorStart = recipe.colorStart;
+    burst.colorEnd = recipe.colorEnd;
+    burst.fadeFrom = recipe.fadeFrom;
+    burst.sizeStart = recipe.sizeStart * scale;
+    burst.sizeEnd = recipe.sizeEnd * scale;
+    burst.flutter = recipe.flutter;
+    burst.gravity = recipe.gravity * scale;
+    burst.drag = recipe.drag;
+    burst.palette.fill(Vec4(1.0f));
+    for (int i = 0; i < recipe.paletteSize; ++i)
+        burst.palette[static_cast<size_t>(i)] = recipe.palette[static_cast<size_t>(i)];
+    burst.shape = recipe.shape;
+    burst.blend = recipe.blend;
+    burst.space = recipe.space;
+}
+
+void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float scale) {
+    const uint32_t count = std::min(static_cast<uint32_t>(recipe.count), Capacity());
+    const bool flat = recipe.space == ParticleSpace::Screen;
+    for (uint32_t i = 0; i < count; ++i) {
+        Particle& p = _particles[_live++];
+        Vec3 start = flat ? Vec3(_random.Range(-1.0f, 1.0f), _random.Range(-1.0f, 1.0f), 0.0f)
+                          : _random.InsideUnitSphere();
+        if (flat && glm::dot(start, start) > 1.0f) start = glm::normalize(start);
+        p.position = start * recipe.spawnRadius * scale;
+        p.velocity = Direction(recipe) * _random.Range(recipe.speedMin, recipe.speedMax) * scale;
+        p.age = 0.0f;
+        p.lifetime = _random.Range(recipe.lifetimeMin, recipe.lifetimeMax);
+        p.angle = _random.Range(0.0f, 2.0f * math::PI);
+        p.spin = _random.Range(recipe.spinMin, recipe.spinMax) * math::DEG2RAD;
+        p.sizeScale = 1.0f - recipe.sizeJitter * _random.Value();
+        p.phase = _random.Range(0.0f, 2.0f * math::PI);
+        p.burst = slot;
+        p.tint = static_cast<uint8_t>(recipe.paletteSize > 0 ? _random.Range(0, recipe.paletteSize) : 0);
+    }
+    _bursts[slot].live = count;
+}
+
+Vec3 ParticleSystem::Direction(const ParticleRecipe& recipe) {
+    const float around = _random.Range(0.0f, 2.0f * math::PI);
+    if (recipe.space == ParticleSpace::Screen) {
+        // In the screen's plane: a circle, or an arc about the direction.
+        float angle = around;
+        if (recipe.spread == ParticleSpread::Cone) {
+            const float half = recipe.coneAngle * math::DEG2RAD;
+            angle = std::atan2(recipe.direction.y, recipe.direction.x) + _random.Range(-half, half);
+        }
+        return {std::cos(angle), std::sin(angle), 0.0f};
+    }
+    // Uniform over the sphere, or over the cap of the cone: cos of the angle from the axis is uniform.
+    const float lowest =
+        recipe.spread == ParticleSpread::Cone ? std::cos(recipe.coneAngle * math::DEG2RAD) : -1.0f;
+    const float c = _random.Range(lowest, 1.0f);
+    const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
+    if (recipe.spread == ParticleSpread::Sphere) return {s * std::cos(around), s * std::sin(around), c};
+    const Vec3 axis = glm::normalize(recipe.direction);
+    const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 u = glm::normalize(glm::cross(helper, axis));
+    const Vec3 v = glm::cross(axis, u);
+    return axis * c + (u * std::cos(around) + v * std::sin(around)) * s;
+}
+
+// The oldest particles make way, so that the newest burst is drawn whole.
+void ParticleSystem::MakeRoom(uint32_t count) {
+    if (_live + count <= Capacity()) return;
+    const uint32_t drop = _live + count - Capacity();
+    for (uint32_t i = 0; i < drop; ++i) {
+        Burst& burst = _bursts[_particles[i].burst];
+        if (--burst.live == 0) Release(_particles[i].burst);
+    }
+    std::memmove(_particles.data(), _particles.data() + drop, (_live - drop) * sizeof(Particle));
+    _live -= drop;
+    _dropped += drop;
+}
+
+// ---------------------------------------------------------------- ending
+
+void ParticleSystem::Stop(ParticleBurst handle) {
+    if (Find(handle) != nullptr) Remove(static_cast<uint16_t>(handle.slot));
+}
+
+void ParticleSystem::Clear() {
+    for (uint32_t i = 0; i < _bursts.size(); ++i)
+        if (_bursts[i].inUse) Release(i);
+    _live = 0;
+}
+
+void ParticleSystem::Remove(uint16_t slot) {
+    uint32_t write = 0;
+    for (uint32_t i = 0; i < _live; ++i)
+        if (_particles[i].burst != slot) _particles[write++] = _particles[i];
+    _live = write;
+    Release(slot);
+}
+
+void ParticleSystem::Release(uint32_t slot) {
+    Burst& burst = _bursts[slot];
+    burst.inUse = false;
+    burst.live = 0;
+    burst.follow.Reset();
+    burst.following = false;
+    if (++burst.generation == 0) burst.generation = 1;
+    _freeBursts.push_back(slot);
+}
+
+const ParticleSystem::Burst* ParticleSystem::Find(ParticleBurst handle) const {
+    if (!handle.IsSet() || handle.slot >= _bursts.size()) return nullptr;
+    const Burst& burst = _bursts[handle.slot];
+    return burst.inUse && burst.generation == handle.generation ? &burst : nullptr;
+}
+
+uint32_t ParticleSystem::LiveCount(ParticleBurst handle) const {
+    const Burst* burst = Find(handle);
+    return burst != nullptr ? burst->live : 0;
+}
+
+// ---------------------------------------------------------------- stepping
+
+void ParticleSystem::Follow() {
+    for (Burst& burst : _bursts) {
+        if (!burst.following) continue;
+        if (const Transform* target = burst.follow.Get()) {
+            burst.origin = target->Position() + burst.offset;
+        } else {
+            burst.following = false; // gone: play on where it was last seen
+            burst.follow.Reset();
+        }
+    }
+}
+
+void ParticleSystem::Step(float deltaTime) {
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || _live == 0) return;
+    Follow();
+    const float dt = deltaTime;
+    for (size_t i = 0; i < _bursts.size(); ++i) {
+        const Burst& burst = _bursts[i];
+        if (!burst.inUse) continue;
+        _motion[i].fall = burst.gravity * (0.5f * dt * dt);
+        _motion[i].boost = burst.gravity * dt;
+        _motion[i].damping = burst.drag > 0.0f ? std::exp(-burst.drag * dt) : 1.0f;
+    }
+    // Constant gravity integrates exactly whatever the frame time; the ended particles leave the
+    // list as it is walked, and the rest keep their order (oldest first).
+    uint32_t write = 0;
+    for (uint32_t i = 0; i < _live; ++i) {
+        Particle& p = _particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            if (--_bursts[p.burst].live == 0) Release(p.burst);
+            continue;
+        }
+        const Motion& m = _motion[p.burst];
+        p.position += p.velocity * dt + m.fall;
+        p.velocity = (p.velocity + m.boost) * m.damping;
+        p.angle += p.spin * dt;
+        if (write != i) _particles[write] = p;
+        ++write;
+    }
+    _live = write;
+}
+
+ParticleSample ParticleSystem::Sample(uint32_t index) const {
+    BAKELINE_ASSERT(index < _live, "ParticleSystem::Sample: no particle at that index");
+    const Particle& p = _particles[index];
+    const Burst& burst = _bursts[p.burst];
+    const float t = std::min(p.age / p.lifetime, 1.0f);
+    ParticleSample s;
+    s.position = burst.origin + p.position;
+    s.size = (burst.sizeStart + (burst.sizeEnd - burst.sizeStart) * t) * p.sizeScale;
+    s.color = glm::mix(burst.colorStart, burst.colorEnd, t);
+    const float fade =
+        burst.fadeFrom < 1.0f ? math::Clamp01((t - burst.fadeFrom) / (1.0f - burst.fadeFrom)) : 0.0f;
+    s.color.a = burst.colorStart.a + (burst.colorEnd.a - burst.colorStart.a) * fade;
+    s.color *= burst.palette[p.tint];
+    s.angle = p.angle;
+    if (burst.flutter > 0.0f)
+        s.stretch = std::max(THINNEST, std::abs(std::cos(2.0f * math::PI * burst.flutter * p.age + p.phase)));
+    s.shape = burst.shape;
+    s.blend = burst.blend;
+    s.space = burst.space;
+    return s;
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+// Recipes: the named ones, and what a broken one gets.
+#include "ParticleFixture.h"
+#include "platform/particles/ParticleRecipes.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace platform::testing {
+namespace {
+
+TEST(ParticleRecipes, EveryNamedRecipeCanBeSpawnedAndCarriesTheColourItIsGiven) {
+    for (const char* name : {"sparkle", "puff", "crumbs", "coins", "confetti", "screen-confetti", "burst"}) {
+        const std::optional<ParticleRecipe> r = ParticleRecipes::Find(name);
+        ASSERT_TRUE(r.has_value()) << name;
+        EXPECT_EQ(r->name, name);
+        EXPECT_EQ(r->Check(), "") << name;
+        EXPECT_GT(r->count, 0) << name;
+    }
+    EXPECT_FALSE(ParticleRecipes::Find("Sparkle").has_value());
+    EXPECT_FALSE(ParticleRecipes::Find("").has_value());
+
+    const Vec4 mint(0.6f, 1.0f, 0.8f, 1.0f);
+    for (const ParticleRecipe& r :
+         {ParticleRecipes::Sparkle(mint), ParticleRecipes::Puff(mint), ParticleRecipes::Crumbs(mint),
+          ParticleRecipes::Coins(mint), ParticleRecipes::Burst(mint)}) {
+        EXPECT_EQ(r.colorStart, mint) << r.name;
+        EXPECT_EQ(r.colorEnd.a, 0.0f) << r.name; // they all fade out
+    }
+    EXPECT_EQ(ParticleRecipes::ScreenConfetti().space, ParticleSpace::Screen);
+}
+
+struct Broken {
+    const char* field; // named in the message
+    std::function<void(ParticleRecipe&)> breakIt;
+};
+
+class BrokenRecipe : public ParticleTest, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenRecipe, SpawnsNothingAndSaysWhichFieldIsWrong) {
+    ParticleRecipe r = ParticleRecipes::Crumbs();
+    r.name = "test crumbs";
+    GetParam().breakIt(r);
+    EXPECT_NE(r.Check().find(GetParam().field), std::string::npos) << r.Check();
+    EXPECT_FALSE(particles.Spawn(r, Vec3(0.0f)).IsSet());
+    EXPECT_EQ(particles.LiveCount(), 0u);
+    ASSERT_FALSE(world.GetLog().Lines().empty());
+    const std::string& warning = world.GetLog().Lines().back().text;
+    EXPECT_NE(warning.find("'test crumbs'"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(GetParam().field), std::string::npos) << warning;
+}
+
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+constexpr float INFINITE = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BrokenRecipe,
+    ::testing::Values(Broken{"count", [](ParticleRecipe& r) { r.count = -3; }},
+                      Broken{"lifetimeMin", [](ParticleRecipe& r) { r.lifetimeMin = 0.0f; }},
+                      Broken{"lifetimeMax", [](ParticleRecipe& r) { r.lifetimeMax = 0.1f; }},
+                      Broken{"speedMin", [](ParticleRecipe& r) { r.speedMin = -1.0f; }},
+                      Broken{"speedMax", [](ParticleRecipe& r) { r.speedMax = NOT_A_NUMBER; }},
+                      Broken{"coneAngle", [](ParticleRecipe& r) { r.coneAngle = 200.0f; }},
+                      Broken{"direction", [](ParticleRecipe& r) { r.direction = Vec3(0.0f); }},
+                      Broken{"gravity", [](ParticleRecipe& r) { r.gravity.y = INFINITE; }},
+                      Broken{"sizeEnd", [](ParticleRecipe& r) { r.sizeEnd = -0.1f; }},
+                      Broken{"fadeFrom", [](ParticleRecipe& r) { r.fadeFrom = 1.5f; }},
+                      Broken{"palette", [](ParticleRecipe& r) { r.paletteSize = 9; }},
+                      Broken{"drag", [](ParticleRecipe& r) { r.drag = -2.0f; }}));
+
+TEST_F(ParticleTest, APositionThatIsNotANumberSpawnsNothing) {
+    EXPECT_FALSE(particles.Spawn(ParticleRecipes::Puff(), {0, NOT_A_NUMBER, 0}).IsSet());
+    EXPECT_EQ(particles.LiveCount(), 0u);
+    ASSERT_FALSE(world.GetLog().Lines().empty());
+    EXPECT_NE(world.GetLog().Lines().back().text.find("not finite"), std::string::npos);
+}
+
+} // namespace
+} // namespace platform::testing
