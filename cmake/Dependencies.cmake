@@ -9,7 +9,8 @@ find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(SQLite3 REQUIRED)
-find_package(CLI11 QUIET CONFIG)
+# The command line of the headless and picture front ends.
+find_package(CLI11 REQUIRED CONFIG)
 
 # GLM is header only; Debian's config file is enough.
 find_package(glm REQUIRED CONFIG)

@@ -10,5 +10,6 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
 if [ "$preset" = "dev" ]; then
+  tools/bench-once.sh "build/$preset"
   tools/web-test.sh
 fi
