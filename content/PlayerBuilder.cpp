@@ -1,6 +1,7 @@
 #include "content/PlayerBuilder.h"
 
 #include "content/Looks.h"
+#include "game/Places.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
@@ -56,7 +57,7 @@ void BuildCamera(SceneParts& parts) {
     platform::Camera& camera = object.AddComponent<platform::Camera>();
     camera.SetMain();
     object.AddComponent<platform::PositionConstraint>().offset = CAMERA_OFFSET;
-    object.GetTransform().SetEulerAngles({31.0f, 0.0f, 0.0f});
+    object.GetTransform().SetEulerAngles({game::places::RUN_CAMERA_PITCH, 0.0f, 0.0f});
     parts.camera = &camera;
 }
 

@@ -1,5 +1,6 @@
 #include "game/finish/FinalBonusBoard.h"
 
+#include "game/Places.h"
 #include "game/Tags.h"
 #include "game/stack/Stacker.h"
 #include "platform/core/Assert.h"
@@ -16,7 +17,6 @@ using platform::Vec3;
 
 namespace {
 const Vec3 BOARD_WIDE_SCALE{1.3f, 1.0f, 0.5f};
-const Vec3 BOARD_REST_SCALE{1.0f, 1.0f, 0.5f};
 constexpr float PULSE_OUT_DURATION = 0.2f;
 constexpr float PULSE_BACK_DURATION = 0.6f;
 
@@ -43,7 +43,8 @@ void FinalBonusBoard::Pulse() {
     tweens.Scale(GetTransform(), BOARD_WIDE_SCALE, PULSE_OUT_DURATION)
         .SetEase(platform::Ease::InOutBack)
         .OnComplete([&tweens, board = platform::Ref<platform::Transform>(GetTransform())] {
-            if (platform::Transform* t = board.Get()) tweens.Scale(*t, BOARD_REST_SCALE, PULSE_BACK_DURATION);
+            if (platform::Transform* t = board.Get())
+                tweens.Scale(*t, places::BOARD_REST_SCALE, PULSE_BACK_DURATION);
         });
 }
 

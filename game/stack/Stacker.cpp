@@ -1,5 +1,6 @@
 #include "game/stack/Stacker.h"
 
+#include "game/Places.h"
 #include "game/Tags.h"
 #include "game/finish/FinalBonusBoard.h"
 #include "game/flow/Events.h"
@@ -26,14 +27,6 @@ namespace game {
 using platform::Vec3;
 
 namespace {
-
-struct StartPlace {
-    float z;
-    size_t fog;
-};
-// Where the player starts on each level, and the fog material of that level.
-constexpr StartPlace START_PLACES[] = {{85.6f, 0},   {81.1f, 1},  {64.3f, 2},  {40.0f, 3},   {-9.17f, 4},
-                                       {-15.26f, 5}, {-45.0f, 6}, {-36.0f, 7}, {-32.05f, 8}, {-11.01f, 9}};
 
 const Vec3 HAND_START_POSITION{-0.222f, 0.498f, -0.4466743f};
 const Vec3 HAND_START_EULER{-61.311f, -101.988f, 57.02f};
@@ -228,14 +221,14 @@ void Stacker::StartingState() {
     finishGame = false;
     platform::Camera* camera = platform::Camera::Main(world);
     camera->GetComponent<platform::PositionConstraint>()->SetEnabled(true);
-    camera->GetTransform().SetEulerAngles({31.0f, 0.0f, 0.0f});
+    camera->GetTransform().SetEulerAngles({places::RUN_CAMERA_PITCH, 0.0f, 0.0f});
     AllRemoveMoneyOnLevel();
 }
 
 void Stacker::PositionPlayerForStart() {
     const int32_t index = levelManager->_indexLevel;
-    if (index < 0 || index >= static_cast<int32_t>(std::size(START_PLACES))) return;
-    const StartPlace& place = START_PLACES[index];
+    if (index < 0 || index >= places::START_PLACE_COUNT) return;
+    const places::StartPlace& place = places::START_PLACES[index];
     GetTransform().SetPosition({0.0f, 0.0f, place.z});
     GameManager* gm = GameManager::Instance(GetWorld());
     gm->fog->GetComponent<platform::MeshRenderer>()->SetMaterial(gm->fogMaterial.at(place.fog));

@@ -1,5 +1,6 @@
 // The café deliveries of the finish: the sequences the sell button starts, the deliveries by
 // stack size and the price pop-ups.
+#include "game/Places.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/StackableCube.h"
 #include "game/stack/Stacker.h"
@@ -23,8 +24,6 @@ namespace {
 
 // ---------------------------------------------------------------- the run to the elevator
 
-const Vec3 CAMERA_RUN_POSITION{0.15f, 4.35f, 177.7323f};
-const Vec3 CAMERA_RUN_EULER{30.0f, 0.0f, 0.0f};
 constexpr float CAMERA_RUN_DURATION = 4.0f;
 const Vec3 CAMERA_RISE_EULER{20.0f, 0.0f, 0.0f};
 constexpr float CAMERA_RISE_ABOVE_ELEVATOR = 3.5f;
@@ -54,8 +53,8 @@ void RunToElevator(Stacker& stacker) {
     if (camera == nullptr) return;
     if (auto* follow = camera->GetComponent<platform::PositionConstraint>()) follow->SetEnabled(false);
     platform::Transform& view = camera->GetTransform();
-    world.Tweens().Move(view, CAMERA_RUN_POSITION, CAMERA_RUN_DURATION);
-    world.Tweens().Rotate(view, CAMERA_RUN_EULER, CAMERA_RUN_DURATION);
+    world.Tweens().Move(view, places::ELEVATOR_RUN_VIEW_POSITION, CAMERA_RUN_DURATION);
+    world.Tweens().Rotate(view, places::ELEVATOR_RUN_VIEW_EULER, CAMERA_RUN_DURATION);
 }
 
 void RiseWithElevator(Stacker& stacker) {
@@ -130,28 +129,17 @@ struct CounterSpot {
     float scale;
 };
 
-constexpr float LOWEST_SCALE = 0.5293336f;
-constexpr float SECOND_SCALE = 0.4737833f;
-constexpr float THIRD_SCALE = 0.5876119f;
+// The scale a delivered cake settles to, by its place among the k delivered, from the lowest up.
+constexpr float COUNTER_SCALES[3] = {0.5293336f, 0.4737833f, 0.5876119f};
 
-// By café and by the number k of cakes delivered: the spots of the delivered items, from the top
-// item down.
-const CounterSpot COUNTER_SPOTS[2][3][3] = {
-    {
-        {{{3.811f, 0.971f, 155.45f}, LOWEST_SCALE}},
-        {{{2.533f, 0.997f, 156.648f}, SECOND_SCALE}, {{3.811f, 0.971f, 155.45f}, LOWEST_SCALE}},
-        {{{2.07f, 1.08f, 158.769f}, THIRD_SCALE},
-         {{2.533f, 0.997f, 156.648f}, SECOND_SCALE},
-         {{3.811f, 0.971f, 155.45f}, LOWEST_SCALE}},
-    },
-    {
-        {{{2.36f, 1.205f, 163.201f}, LOWEST_SCALE}},
-        {{{2.36f, 1.205f, 163.201f}, SECOND_SCALE}, {{3.61f, 1.17f, 162.121f}, LOWEST_SCALE}},
-        {{{2.36f, 1.205f, 163.201f}, THIRD_SCALE},
-         {{3.61f, 1.17f, 162.121f}, SECOND_SCALE},
-         {{3.71f, 1.172f, 164.775f}, LOWEST_SCALE}},
-    },
-};
+// The spot of the j-th of k delivered cakes, counted from the top item down. Café 1 fills its
+// counter's spots from the first one with the lowest cake; café 2 gives its first spot to the top
+// cake.
+CounterSpot CounterSpotFor(int cafe, int k, int j) {
+    const int fromBottom = k - 1 - j;
+    const int spot = cafe == 1 ? fromBottom : j;
+    return {places::CAFE_COUNTER_SPOTS[cafe - 1][spot], COUNTER_SCALES[fromBottom]};
+}
 
 constexpr float HOP_HEIGHT = 2.0f;
 constexpr int HOPS = 1;
@@ -273,7 +261,7 @@ void Stacker::CountObjectsFor(int cafe, int n) {
     // From the top down, so that the lower items keep their child index while each leaves.
     for (int j = 0; j < k; ++j) {
         if (platform::Transform* item = _stackHolder->Child(n - 1 - j))
-            SendToCounter(*item, COUNTER_SPOTS[cafe - 1][k - 1][j]);
+            SendToCounter(*item, CounterSpotFor(cafe, k, j));
     }
 }
 

@@ -1,5 +1,6 @@
 // The finish of a run: the finish cases of the trigger handler, the elevator, the sell button,
 // the trays and the clean-up for the next run.
+#include "game/Places.h"
 #include "game/analytics/FBManager.h"
 #include "game/analytics/GAManager.h"
 #include "game/finish/SellSequences.h"
@@ -27,9 +28,6 @@ using platform::Vec3;
 
 namespace {
 
-// The finish view the camera flies to from the finish line.
-const Vec3 FINISH_VIEW_POSITION{0.1131f, 18.0f, 150.1f};
-const Vec3 FINISH_VIEW_EULER{56.352f, 0.0f, 0.0f};
 constexpr float FINISH_VIEW_DURATION = 1.9f;
 constexpr float BODY_FINISH_X = 0.08f;
 constexpr float BODY_FINISH_DURATION = 0.2f;
@@ -42,11 +40,9 @@ const Vec3 HAND_SECOND_EULER{17.205f, -100.016f, 9.577f};
 constexpr float HAND_FIRST_DURATION = 0.5f;
 constexpr float HAND_SECOND_DURATION = 0.7f;
 
-const Vec3 ELEVATOR_JUMP_TARGET{0.0f, 0.121f, 182.531f};
 constexpr float ELEVATOR_JUMP_POWER = 2.0f;
 constexpr float ELEVATOR_JUMP_DURATION = 1.0f;
 
-constexpr int32_t ELEVATOR_MAX_HEIGHT = 40;
 constexpr float ELEVATOR_RISE_DURATION = 1.5f;
 // Counted from the end of the rise.
 constexpr float FINISH_GAME_DELAY = 2.7f;
@@ -55,20 +51,11 @@ constexpr float FINISH_GAME_BOOL_DELAY = 0.1f;
 constexpr float START_HAND_ANIM_DELAY = 2.3f;
 constexpr float LOAD_NEXT_LEVEL_DELAY = 3.5f;
 
-const Vec3 BOARD_REST_SCALE{1.0f, 1.0f, 0.5f};
-
-// Where each item of the stack lands on the trays, by its index in the stack. Items beyond the
-// table land on its spots again, in the same order.
-constexpr float TRAY_HEIGHT = 0.012f;
-const Vec3 TRAY_SPOTS[] = {
-    {-2.284f, TRAY_HEIGHT, 182.12f}, {2.03f, TRAY_HEIGHT, 182.89f}, {-2.92f, TRAY_HEIGHT, 179.35f},
-    {2.8f, TRAY_HEIGHT, 180.13f},    {-2.92f, TRAY_HEIGHT, 180.4f}, {2.8f, TRAY_HEIGHT, 181.91f},
-    {2.8f, TRAY_HEIGHT, 181.91f},    {2.8f, TRAY_HEIGHT, 181.91f},  {2.03f, TRAY_HEIGHT, 182.89f},
-    {2.03f, TRAY_HEIGHT, 182.89f},   {-2.92f, TRAY_HEIGHT, 180.4f}, {2.03f, TRAY_HEIGHT, 182.89f},
-    {2.8f, TRAY_HEIGHT, 181.91f},    {-2.92f, TRAY_HEIGHT, 180.4f}, {2.03f, TRAY_HEIGHT, 182.89f},
-    {2.8f, TRAY_HEIGHT, 181.91f},    {-2.92f, TRAY_HEIGHT, 180.4f}, {2.03f, TRAY_HEIGHT, 182.89f},
-    {2.8f, TRAY_HEIGHT, 181.91f},    {-2.92f, TRAY_HEIGHT, 180.4f},
-};
+// Where the item at index i of the stack lands: on its tray, by the table of the places.
+Vec3 TrayLanding(size_t i) {
+    const size_t tray = places::TRAY_OF_ITEM[i % std::size(places::TRAY_OF_ITEM)];
+    return places::TRAY_SPOTS[tray] + Vec3(0.0f, places::TRAY_LANDING_HEIGHT, 0.0f);
+}
 constexpr float TRAY_JUMP_POWER = 2.0f;
 constexpr float TRAY_JUMP_DURATION = 0.8f;
 const Vec3 TRAY_ITEM_SCALE{0.6749892f};
@@ -129,8 +116,7 @@ platform::TimedSequence TraysBody(platform::Ref<Stacker> self) {
         if (item == nullptr) continue; // the holder fell out of step with the stack (a scene error)
         platform::GameObject& object = item->GetGameObject();
         if (StackableCube* cube = object.GetComponent<StackableCube>()) cube->SetEnabled(false);
-        tweens.Jump(*item, TRAY_SPOTS[i % std::size(TRAY_SPOTS)], TRAY_JUMP_POWER, 1, TRAY_JUMP_DURATION,
-                    false);
+        tweens.Jump(*item, TrayLanding(i), TRAY_JUMP_POWER, 1, TRAY_JUMP_DURATION, false);
         tweens.Scale(*item, TRAY_ITEM_SCALE, TRAY_SCALE_DURATION);
         if (platform::BoxCollider* box = object.GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
         item->SetParent(nullptr, true);
@@ -162,11 +148,11 @@ void Stacker::OnFinishLine(platform::GameObject& finish) {
     platform::PositionConstraint* follow = camera.GetComponent<platform::PositionConstraint>();
     BAKELINE_ASSERT(follow != nullptr, "the main camera has no PositionConstraint");
     follow->SetEnabled(false);
-    tweens.Move(camera.GetTransform(), FINISH_VIEW_POSITION, FINISH_VIEW_DURATION)
+    tweens.Move(camera.GetTransform(), places::FINISH_VIEW_POSITION, FINISH_VIEW_DURATION)
         .OnComplete([button = sellButton] {
             if (platform::GameObject* shown = button.Get()) shown->SetActive(true);
         });
-    tweens.Rotate(camera.GetTransform(), FINISH_VIEW_EULER, FINISH_VIEW_DURATION);
+    tweens.Rotate(camera.GetTransform(), places::FINISH_VIEW_EULER, FINISH_VIEW_DURATION);
 }
 
 void Stacker::OnFinalBonus2(platform::GameObject&) {
@@ -186,7 +172,7 @@ void Stacker::OnFinalBonus2(platform::GameObject&) {
         if (platform::Transform* h = handRef.Get())
             tweens.LocalRotate(*h, HAND_SECOND_EULER, HAND_SECOND_DURATION);
     });
-    tweens.Jump(GetTransform(), ELEVATOR_JUMP_TARGET, ELEVATOR_JUMP_POWER, 1, ELEVATOR_JUMP_DURATION)
+    tweens.Jump(GetTransform(), places::ELEVATOR_SPOT, ELEVATOR_JUMP_POWER, 1, ELEVATOR_JUMP_DURATION)
         .OnComplete([collider = platform::Ref<platform::BoxCollider>(body)] {
             if (platform::BoxCollider* c = collider.Get()) c->SetEnabled(true);
         });
@@ -215,7 +201,7 @@ void Stacker::ValueElevatorCounter() {
     if (m < 0) return; // the last height stays
     // One unit of height per 10 of money, rounded up, between 1 and the top of the elevator.
     const int32_t tens = m / 10 + (m % 10 != 0 ? 1 : 0);
-    valueElevator = std::clamp(tens, 1, ELEVATOR_MAX_HEIGHT);
+    valueElevator = std::clamp(tens, 1, places::ELEVATOR_MAX_HEIGHT);
 }
 
 void Stacker::BeforePushSellButton() {
@@ -272,7 +258,7 @@ void Stacker::DeleteFinishBonusBoard() {
     for (const platform::Ref<platform::GameObject>& entry : deleteFinalBonusBoard) {
         platform::GameObject* board = entry.Get();
         if (board == nullptr) continue;
-        board->GetTransform().SetLocalScale(BOARD_REST_SCALE);
+        board->GetTransform().SetLocalScale(places::BOARD_REST_SCALE);
         ColliderOf(*board).SetEnabled(true);
         if (platform::Transform* text = board->GetTransform().Child(0))
             text->GetGameObject().SetActive(false);
