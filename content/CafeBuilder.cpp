@@ -3,6 +3,7 @@
 #include "content/Looks.h"
 #include "content/MainScene.h"
 #include "game/Places.h"
+#include "game/cafe/CafeDelivery.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/flow/GameManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -147,6 +148,7 @@ GameObject& Zone(World& w, GameObject& parent, const CafePlan& plan) {
 void BuildCafes(SceneParts& parts) {
     World& w = parts.world;
     GameObject& cafes = w.CreateObject("Cafes");
+    parts.cafeDelivery = &cafes.AddComponent<game::CafeDelivery>();
     const CafePlan one{1,
                        controls::ZONE1,
                        game::IdleArcadeManager::ZONE1_PRICE,

@@ -15,6 +15,7 @@ class World;
 } // namespace platform
 
 namespace game {
+class CafeDelivery;
 class CoinsManager;
 class GameManager;
 class IdleArcadeManager;
@@ -68,6 +69,7 @@ struct SceneParts {
     platform::GameObject* finishHand = nullptr;
     platform::GameObject* zone1 = nullptr;
     platform::GameObject* zone2 = nullptr;
+    game::CafeDelivery* cafeDelivery = nullptr;
 };
 
 } // namespace content

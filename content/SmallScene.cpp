@@ -1,5 +1,6 @@
 #include "content/SmallScene.h"
 
+#include "game/cafe/CafeDelivery.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -148,6 +149,7 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     for (int i = 0; i < 10; ++i)
         gameManager->fogMaterial.push_back(Material{"fog" + std::to_string(i)});
     managers.AddComponent<IdleArcadeManager>();
+    CafeDelivery& cafeDelivery = managers.AddComponent<CafeDelivery>();
 
     // Camera.
     GameObject& cameraObject = w.CreateObject("MainCamera", r);
@@ -178,6 +180,7 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     stacker = &player->AddComponent<Stacker>();
     stacker->levelManager = levels;
     stacker->movementData = movement;
+    stacker->cafeDelivery = &cafeDelivery;
     stacker->SetStackHolder(holder);
     stacker->SetFollowTarget(followTarget);
     stacker->numPrefab = MarkerTemplate("GainPopUp");

@@ -11,6 +11,7 @@
 #include "game/stack/StackableCube.h"
 #include "game/track/LeftUpgrade.h"
 #include "game/track/RightUpgrade.h"
+#include "platform/core/Assert.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
@@ -242,6 +243,26 @@ void Stacker::LoadNextLevel() {
 
 void Stacker::DestroyCurrentLevel() {
     levelManager->DestroyLevel();
+}
+
+// ---------------------------------------------------------------- the cafés
+
+void Stacker::DeliverToCafe(int cafe) {
+    Cafe().Deliver(*this, cafe);
+}
+
+void Stacker::CountObjectsFor(int cafe, int n) {
+    Cafe().CountObjectsFor(*this, cafe, n);
+}
+
+void Stacker::AddTextForCake(int cafe, int k) {
+    Cafe().AddTextForCake(*this, cafe, k);
+}
+
+ICafeDelivery& Stacker::Cafe() {
+    ICafeDelivery* cafe = cafeDelivery.Get();
+    BAKELINE_ASSERT(cafe != nullptr, "Stacker.cafeDelivery is not set");
+    return *cafe;
 }
 
 platform::Transform& Stacker::Hand() {
