@@ -7,6 +7,7 @@
 #include "game/finish/FinalBonusBoard.h"
 #include "game/finish/FinalBonusMoney.h"
 #include "game/finish/FinishRandomUI.h"
+#include "game/finish/FinishRun.h"
 #include "game/flow/GameManager.h"
 #include "game/player/StopBeforeFinish.h"
 #include "platform/physics/BoxCollider.h"
@@ -254,6 +255,7 @@ void BuildTrays(World& w, GameObject& area) {
 
 void BuildFinishArea(SceneParts& parts) {
     GameObject& area = parts.world.CreateObject("FinishArea");
+    parts.finishRun = &area.AddComponent<game::FinishRun>();
     BuildFloor(parts.world, area);
     BuildTriggers(parts, area);
     BuildElevator(parts, area);

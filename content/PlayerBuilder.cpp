@@ -3,6 +3,7 @@
 #include "content/Looks.h"
 #include "game/Places.h"
 #include "game/cafe/CafeDelivery.h"
+#include "game/finish/FinishRun.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
@@ -83,6 +84,7 @@ void BuildPlayer(SceneParts& parts, const ItemSpawns& spawns) {
     game::Stacker& stacker = player.AddComponent<game::Stacker>();
     stacker.levelManager = parts.levels;
     stacker.movementData = parts.movement;
+    stacker.finishRun = parts.finishRun;
     stacker.cafeDelivery = parts.cafeDelivery;
     stacker.SetStackHolder(&holder.GetTransform());
     stacker.SetFollowTarget(&target.GetTransform());

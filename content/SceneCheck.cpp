@@ -97,6 +97,7 @@ void CheckStacker(WiringChecker& c, const GameObject& o, game::Stacker& s) {
     c.Ref(o, "Stacker.moneyForFinish", s.moneyForFinish);
     c.Ref(o, "Stacker.sellButton", s.sellButton);
     c.Ref(o, "Stacker.accrualMoneyTransform", s.accrualMoneyTransform);
+    c.Ref(o, "Stacker.finishRun", s.finishRun);
     c.Ref(o, "Stacker.cafeDelivery", s.cafeDelivery);
     // The trays and the cafés address the stacked items as children of the player's second child.
     if (holder != nullptr && holder != o.GetTransform().Child(1))

@@ -17,6 +17,7 @@ class World;
 namespace game {
 class CafeDelivery;
 class CoinsManager;
+class FinishRun;
 class GameManager;
 class IdleArcadeManager;
 class LevelManager;
@@ -67,6 +68,7 @@ struct SceneParts {
     platform::GameObject* finalBonus3 = nullptr;
     platform::GameObject* finishMoney = nullptr;
     platform::GameObject* finishHand = nullptr;
+    game::FinishRun* finishRun = nullptr;
     platform::GameObject* zone1 = nullptr;
     platform::GameObject* zone2 = nullptr;
     game::CafeDelivery* cafeDelivery = nullptr;

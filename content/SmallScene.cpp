@@ -2,6 +2,7 @@
 
 #include "game/cafe/CafeDelivery.h"
 #include "game/cafe/IdleArcadeManager.h"
+#include "game/finish/FinishRun.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
@@ -149,6 +150,7 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     for (int i = 0; i < 10; ++i)
         gameManager->fogMaterial.push_back(Material{"fog" + std::to_string(i)});
     managers.AddComponent<IdleArcadeManager>();
+    FinishRun& finishRun = managers.AddComponent<FinishRun>();
     CafeDelivery& cafeDelivery = managers.AddComponent<CafeDelivery>();
 
     // Camera.
@@ -180,6 +182,7 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     stacker = &player->AddComponent<Stacker>();
     stacker->levelManager = levels;
     stacker->movementData = movement;
+    stacker->finishRun = &finishRun;
     stacker->cafeDelivery = &cafeDelivery;
     stacker->SetStackHolder(holder);
     stacker->SetFollowTarget(followTarget);

@@ -2,7 +2,6 @@
 
 #include "game/Places.h"
 #include "game/Tags.h"
-#include "game/finish/FinalBonusBoard.h"
 #include "game/flow/Events.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -103,10 +102,11 @@ void Stacker::OnTriggerEnter(platform::BoxCollider& other) {
         return;
     }
     if (TrySideShift(object)) return;
-    if (object.CompareTag(tags::FINISH)) return OnFinishLine(object);
-    if (object.CompareTag(tags::FINAL_BONUS2)) return OnFinalBonus2(object);
-    if (object.CompareTag(tags::FINAL_BONUS3)) return OnFinalBonus3(object);
-    if (object.GetComponent<FinalBonusBoard>() != nullptr) return OnBonusBoard(object);
+    IFinishRun& finish = Finish();
+    if (object.CompareTag(tags::FINISH)) return finish.OnFinishLine(*this, object);
+    if (object.CompareTag(tags::FINAL_BONUS2)) return finish.OnFinalBonus2(*this, object);
+    if (object.CompareTag(tags::FINAL_BONUS3)) return finish.OnFinalBonus3(*this, object);
+    if (finish.IsBonusBoard(object)) return finish.OnBonusBoard(*this, object);
 }
 
 void Stacker::ShowGainPopUp(platform::BoxCollider& other) {
@@ -245,7 +245,17 @@ void Stacker::DestroyCurrentLevel() {
     levelManager->DestroyLevel();
 }
 
-// ---------------------------------------------------------------- the cafés
+// ---------------------------------------------------------------- the finish and the cafés
+
+void Stacker::StartObjectOnPodnos() {
+    platform::StartSequence(*this, ObjectOnPodnos());
+}
+
+IFinishRun& Stacker::Finish() {
+    IFinishRun* finish = finishRun.Get();
+    BAKELINE_ASSERT(finish != nullptr, "Stacker.finishRun is not set");
+    return *finish;
+}
 
 void Stacker::DeliverToCafe(int cafe) {
     Cafe().Deliver(*this, cafe);

@@ -3,6 +3,7 @@
 #include "game/money/LevelMoney.h"
 #include "game/player/PlayerMovementData.h"
 #include "game/stack/ICafeDelivery.h"
+#include "game/stack/IFinishRun.h"
 #include "game/stack/IStackable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -37,7 +38,8 @@ public:
     std::vector<platform::Ref<platform::GameObject>> deleteAfterFinish;
     std::vector<platform::Ref<platform::GameObject>> deleteFinalBonusBoard;
     platform::Ref<LevelManager> levelManager;
-    // The cafés' deliveries at the finish.
+    // What the stack owner calls on at the finish: the finish run and the cafés' deliveries.
+    platform::Ref<IFinishRun> finishRun;
     platform::Ref<ICafeDelivery> cafeDelivery;
     std::shared_ptr<PlayerMovementData> movementData;
     platform::ObjectTemplate numPrefab;
@@ -88,26 +90,26 @@ public:
     void UpdateAccrualMoney();
     void AccrualMoney();
 
-    // Elevator, sell button and the end of the run
-    void ValueElevatorCounter();
-    void BeforePushSellButton();
-    void FinishElevator();
-    void StartHandAnim();
-    void FinishGame();
-    void FinishGameBool();
-    void DeleteFinishBonusBoard();
-    void DeleteObjectAfterFinish();
+    // Elevator, sell button and the end of the run: the finish run's (finishRun).
+    void ValueElevatorCounter() { Finish().ValueElevatorCounter(*this); }
+    void BeforePushSellButton() { Finish().BeforePushSellButton(*this); }
+    void FinishElevator() { Finish().FinishElevator(*this); }
+    void StartHandAnim() { Finish().StartHandAnim(*this); }
+    void FinishGame() { Finish().FinishGame(*this); }
+    void FinishGameBool() { Finish().FinishGameBool(*this); }
+    void DeleteFinishBonusBoard() { Finish().DeleteFinishBonusBoard(*this); }
+    void DeleteObjectAfterFinish() { Finish().DeleteObjectAfterFinish(*this); }
 
     // Trays
     void StartObjectOnPodnos();
-    platform::TimedSequence ObjectOnPodnos();
+    platform::TimedSequence ObjectOnPodnos() { return Finish().ObjectOnPodnos(*this); }
 
-    // Café deliveries: the sequences the sell button starts, the deliveries by stack size and the
-    // price pop-ups. The deliveries are one rule, the café's (cafeDelivery): café c takes up to
-    // three cakes from the top of a stack of n items.
-    platform::TimedSequence NonActiveZone();
-    platform::TimedSequence CheckActiveZone1();
-    platform::TimedSequence CheckActiveZone2();
+    // Café deliveries: the sequences the sell button starts (the finish run's), the deliveries by
+    // stack size and the price pop-ups. The deliveries are one rule, the café's (cafeDelivery):
+    // café c takes up to three cakes from the top of a stack of n items.
+    platform::TimedSequence NonActiveZone() { return Finish().SellSequence(*this, 0); }
+    platform::TimedSequence CheckActiveZone1() { return Finish().SellSequence(*this, 1); }
+    platform::TimedSequence CheckActiveZone2() { return Finish().SellSequence(*this, 2); }
     void CountObjectsFor1Zone1() { CountObjectsFor(1, 1); }
     void CountObjectsFor1Zone2() { CountObjectsFor(1, 2); }
     void CountObjectsFor1Zone3() { CountObjectsFor(1, 3); }
@@ -153,19 +155,17 @@ public:
     // Café 1 or 2 takes what it can of the stack as it stands.
     void DeliverToCafe(int cafe);
 
+    // The player's hand, on the body.
+    platform::Transform& Hand();
+
 private:
     int GetStackIndex(IStackable* stack) const;
     void HandleStackScale();
     platform::TimedSequence HandleStackScaleCo();
     void ShowGainPopUp(platform::BoxCollider& other);
     bool TrySideShift(platform::GameObject& other);
-    // The finish cases of the trigger handler.
-    void OnFinishLine(platform::GameObject& finish);
-    void OnFinalBonus2(platform::GameObject& trigger);
-    void OnFinalBonus3(platform::GameObject& trigger);
-    void OnBonusBoard(platform::GameObject& board);
-    platform::Transform& Hand();
     void RegisterDelayedCalls();
+    IFinishRun& Finish();
     void CountObjectsFor(int cafe, int n);
     void AddTextForCake(int cafe, int k);
     ICafeDelivery& Cafe();
