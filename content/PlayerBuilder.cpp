@@ -12,6 +12,7 @@
 #include "game/player/PlayerSwerveController.h"
 #include "game/shop/DemoPlayer.h"
 #include "game/stack/Stacker.h"
+#include "game/track/GateSideShift.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
@@ -86,6 +87,7 @@ void BuildPlayer(SceneParts& parts, const ItemSpawns& spawns) {
     stacker.movementData = parts.movement;
     stacker.finishRun = parts.finishRun;
     stacker.cafeDelivery = parts.cafeDelivery;
+    stacker.sideShift = &player.AddComponent<game::GateSideShift>();
     stacker.SetStackHolder(&holder.GetTransform());
     stacker.SetFollowTarget(&target.GetTransform());
     stacker.numPrefab = spawns.numPrefab;

@@ -12,6 +12,7 @@
 #include "game/player/PlayerSwerveController.h"
 #include "game/stack/StackableCube.h"
 #include "game/stack/Stacker.h"
+#include "game/track/GateSideShift.h"
 #include "platform/feedback/RecordingHaptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -184,6 +185,7 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     stacker->movementData = movement;
     stacker->finishRun = &finishRun;
     stacker->cafeDelivery = &cafeDelivery;
+    stacker->sideShift = &player->AddComponent<GateSideShift>();
     stacker->SetStackHolder(holder);
     stacker->SetFollowTarget(followTarget);
     stacker->numPrefab = MarkerTemplate("GainPopUp");

@@ -8,8 +8,6 @@
 #include "game/money/LevelMoney.h"
 #include "game/player/PlayerInputController.h"
 #include "game/stack/StackableCube.h"
-#include "game/track/LeftUpgrade.h"
-#include "game/track/RightUpgrade.h"
 #include "platform/core/Assert.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/BoxCollider.h"
@@ -124,24 +122,9 @@ void Stacker::ShowGainPopUp(platform::BoxCollider& other) {
 }
 
 bool Stacker::TrySideShift(platform::GameObject& other) {
-    const bool right = other.GetComponent<RightUpgrade>() != nullptr;
-    const bool left = other.GetComponent<LeftUpgrade>() != nullptr;
-    const bool cream = other.CompareTag(tags::CREAM);
-    const bool cherry = other.CompareTag(tags::CHERRY);
-    const bool cream2 = other.CompareTag(tags::CREAM2);
-    float x = 0.0f;
-    if (cream && right) {
-        x = 1.48f;
-    } else if ((cherry && right) || (cream2 && right)) {
-        x = 1.4f;
-    } else if ((cream || cherry || cream2) && left) {
-        x = -1.4f;
-    } else {
-        return false;
-    }
-    platform::Transform* body = GetTransform().Child(0);
-    GetWorld().Tweens().LocalMoveX(*body, x, 0.1f);
-    return true;
+    ISideShift* shift = sideShift.Get();
+    BAKELINE_ASSERT(shift != nullptr, "Stacker.sideShift is not set");
+    return shift->TrySideShift(*this, other);
 }
 
 // ---------------------------------------------------------------- the stack

@@ -4,6 +4,7 @@
 #include "game/player/PlayerMovementData.h"
 #include "game/stack/ICafeDelivery.h"
 #include "game/stack/IFinishRun.h"
+#include "game/stack/ISideShift.h"
 #include "game/stack/IStackable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -41,6 +42,8 @@ public:
     // What the stack owner calls on at the finish: the finish run and the cafés' deliveries.
     platform::Ref<IFinishRun> finishRun;
     platform::Ref<ICafeDelivery> cafeDelivery;
+    // What a touched side of a topping gate does to the player.
+    platform::Ref<ISideShift> sideShift;
     std::shared_ptr<PlayerMovementData> movementData;
     platform::ObjectTemplate numPrefab;
     platform::ObjectTemplate numPrefabMinus;
