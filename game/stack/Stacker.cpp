@@ -9,6 +9,7 @@
 #include "game/player/PlayerInputController.h"
 #include "game/stack/StackableCube.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Wrapping.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
@@ -18,17 +19,15 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenManager.h"
 
-#include <algorithm>
-
 namespace game {
 
 using platform::Vec3;
 
 namespace {
 
-const Vec3 HAND_START_POSITION{-0.222f, 0.498f, -0.4466743f};
-const Vec3 HAND_START_EULER{-61.311f, -101.988f, 57.02f};
-const Vec3 GAIN_POPUP_OFFSET{1.5f, 1.4f, 1.0f};
+constexpr Vec3 HAND_START_POSITION{-0.222f, 0.498f, -0.4466743f};
+constexpr Vec3 HAND_START_EULER{-61.311f, -101.988f, 57.02f};
+constexpr Vec3 GAIN_POPUP_OFFSET{1.5f, 1.4f, 1.0f};
 
 // The scale wave works on its own copy of the stack: punch every item from the newest to the
 // first, 0.05 s apart. A wave starts with every item stacked, so its copy lives in the world's
@@ -226,6 +225,43 @@ void Stacker::LoadNextLevel() {
 
 void Stacker::DestroyCurrentLevel() {
     levelManager->DestroyLevel();
+}
+
+// ---------------------------------------------------------------- the money of the level (LevelMoney's)
+
+int32_t Stacker::MoneyOnLevel(platform::World& world) {
+    return LevelMoney::Get(world);
+}
+
+void Stacker::SetMoneyOnLevel(platform::World& world, int32_t value) {
+    LevelMoney::Set(world, value);
+}
+
+CustomEventSystem::Event<int32_t>& Stacker::OnMoneyOnLevelValueChangeEvent(platform::World& world) {
+    return LevelMoney::OnValueChange(world);
+}
+
+void Stacker::AddMoneyOnLevel(int32_t value) {
+    LevelMoney::Add(GetWorld(), value);
+    AddedMoneyOnLevel.Invoke();
+}
+
+void Stacker::RemoveMoneyOnLevel(int32_t value) {
+    LevelMoney::Add(GetWorld(), platform::WrappingSub(0, value));
+    RemovedMoneyOnLevel.Invoke();
+}
+
+void Stacker::AllRemoveMoneyOnLevel() {
+    LevelMoney::Set(GetWorld(), 0);
+    AllRemovedMoneyOnLevel.Invoke();
+}
+
+void Stacker::UpdateAccrualMoney() {
+    moneyOnLevelInt = MoneyOnLevel(GetWorld());
+}
+
+void Stacker::AccrualMoney() {
+    LevelMoney::Claim(GetWorld(), accrualMoneyTransform->GetTransform().Position(), moneyOnLevelInt);
 }
 
 // ---------------------------------------------------------------- the finish and the cafés

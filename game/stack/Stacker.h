@@ -28,7 +28,12 @@ class LevelManager;
 
 // The player's stack owner: takes in every item the player's trigger volume meets, keeps the
 // items following the player in a line, drops an item and the ones after it on request, and resets
-// the player for each level. It is also where the player reacts to everything it touches.
+// the player for each level. It is also where the player reacts to everything it touches, in a fixed
+// order: an item is stacked; a side of a topping gate shifts the body (sideShift); the finish line,
+// FinalBonus2, FinalBonus3 and the bonus boards go to the finish (finishRun). Its members at the
+// finish and at the cafés are its contract with the scene and the rest of the game; their bodies
+// live with the finish (finishRun), the cafés (cafeDelivery) and the money (LevelMoney), behind the
+// interfaces of this folder.
 class Stacker final : public platform::Component, public IStacker {
 public:
     static constexpr float Z_OFFSET = 1.0f;
