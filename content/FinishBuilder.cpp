@@ -34,7 +34,7 @@ namespace {
 
 // Across the track only: wider, they would stand between the finish camera and the café buttons.
 const Vec3 ACROSS_THE_TRACK{2.0f * TRACK_HALF_WIDTH + 0.4f, 4.0f, 1.0f};
-const Vec3 BOARD_TEXT_SCALE{0.046f, 0.101f, 0.046f};
+constexpr Vec3 BOARD_TEXT_SCALE = game::places::BOARD_TEXT_REST_SCALE;
 // The boards' looks stand this far left of the way up.
 constexpr float BOARD_LOOK_X = -1.15f;
 

@@ -37,8 +37,9 @@ inline constexpr platform::Vec3 ELEVATOR_RUN_VIEW_EULER{30.0f, 0.0f, 0.0f};
 inline constexpr platform::Vec3 ELEVATOR_SPOT{0.0f, 0.121f, 182.531f};
 inline constexpr int32_t ELEVATOR_MAX_HEIGHT = 40;
 
-// A bonus board's scale at rest (it widens while it pulses).
+// A bonus board's scale at rest (it widens while it pulses), and its text's (it grows as it shows).
 inline constexpr platform::Vec3 BOARD_REST_SCALE{1.0f, 1.0f, 0.5f};
+inline constexpr platform::Vec3 BOARD_TEXT_REST_SCALE{0.046f, 0.101f, 0.046f};
 
 // The money display that rises with the player: its start, local to its rail.
 inline constexpr platform::Vec3 MONEY_START{0.0f, 0.243f, -3.0f};
