@@ -2,6 +2,8 @@
 
 #include "content/Looks.h"
 #include "content/MainScene.h"
+#include "game/Places.h"
+#include "game/cafe/CafeDelivery.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/flow/GameManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,7 +29,7 @@ struct CafePlan {
     const char* buttonName;
     int32_t price;
     Vec3 place;
-    Vec3 spots[3]; // where the counter receives its cakes (world)
+    const Vec3 (&spots)[3]; // where the counter receives its cakes (world)
     Vec4 awning;
 };
 
@@ -146,17 +148,18 @@ GameObject& Zone(World& w, GameObject& parent, const CafePlan& plan) {
 void BuildCafes(SceneParts& parts) {
     World& w = parts.world;
     GameObject& cafes = w.CreateObject("Cafes");
+    parts.cafeDelivery = &cafes.AddComponent<game::CafeDelivery>();
     const CafePlan one{1,
                        controls::ZONE1,
                        game::IdleArcadeManager::ZONE1_PRICE,
                        CAFE1_PLACE,
-                       {{3.811f, 0.971f, 155.45f}, {2.533f, 0.997f, 156.648f}, {2.07f, 1.08f, 158.769f}},
+                       game::places::CAFE_COUNTER_SPOTS[0],
                        {1.0f, 0.45f, 0.55f, 1.0f}};
     const CafePlan two{2,
                        controls::ZONE2,
                        game::IdleArcadeManager::ZONE2_PRICE,
                        CAFE2_PLACE,
-                       {{2.36f, 1.205f, 163.201f}, {3.61f, 1.17f, 162.121f}, {3.71f, 1.172f, 164.775f}},
+                       game::places::CAFE_COUNTER_SPOTS[1],
                        {0.35f, 0.65f, 1.0f, 1.0f}};
     parts.zone1 = &Zone(w, cafes, one);
     parts.zone2 = &Zone(w, cafes, two);

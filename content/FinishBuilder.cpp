@@ -7,6 +7,7 @@
 #include "game/finish/FinalBonusBoard.h"
 #include "game/finish/FinalBonusMoney.h"
 #include "game/finish/FinishRandomUI.h"
+#include "game/finish/FinishRun.h"
 #include "game/flow/GameManager.h"
 #include "game/player/StopBeforeFinish.h"
 #include "platform/physics/BoxCollider.h"
@@ -33,14 +34,9 @@ namespace {
 
 // Across the track only: wider, they would stand between the finish camera and the café buttons.
 const Vec3 ACROSS_THE_TRACK{2.0f * TRACK_HALF_WIDTH + 0.4f, 4.0f, 1.0f};
-const Vec3 BOARD_REST_SCALE{1.0f, 1.0f, 0.5f};
-const Vec3 BOARD_TEXT_SCALE{0.046f, 0.101f, 0.046f};
-const Vec3 MONEY_START{0.0f, 0.243f, -3.0f};
+constexpr Vec3 BOARD_TEXT_SCALE = game::places::BOARD_TEXT_REST_SCALE;
 // The boards' looks stand this far left of the way up.
 constexpr float BOARD_LOOK_X = -1.15f;
-// The tray spots, by the stack index they receive first.
-const Vec3 TRAY_SPOTS[] = {{-2.284f, 0.0f, 182.12f}, {2.03f, 0.0f, 182.89f}, {-2.92f, 0.0f, 179.35f},
-                           {2.8f, 0.0f, 180.13f},    {-2.92f, 0.0f, 180.4f}, {2.8f, 0.0f, 181.91f}};
 
 const Vec4 BOARD_COLORS[] = {{1.0f, 0.55f, 0.65f, 1},
                              {1.0f, 0.75f, 0.35f, 1},
@@ -123,7 +119,7 @@ void BuildBoards(World& w, GameObject& elevator) {
     for (int i = 0; i < BOARD_COUNT; ++i) {
         GameObject& board = w.CreateObject("BonusBoard" + std::to_string(i + 1), &elevator.GetTransform());
         board.GetTransform().SetLocalPosition({0.0f, BOARD_BASE + BOARD_STEP * static_cast<float>(i), 0.0f});
-        board.GetTransform().SetLocalScale(BOARD_REST_SCALE);
+        board.GetTransform().SetLocalScale(game::places::BOARD_REST_SCALE);
         platform::BoxCollider& box = board.AddComponent<platform::BoxCollider>();
         box.isTrigger = true;
         box.size = {2.0f, 2.1f, 2.0f};
@@ -153,7 +149,7 @@ const Vec4 BONUS_BLUE{0.6f, 0.85f, 1.0f, 1.0f};
 GameObject& BuildMoney(SceneParts& parts, GameObject& rail) {
     World& w = parts.world;
     GameObject& money = w.CreateObject("FinishMoney", &rail.GetTransform());
-    money.GetTransform().SetLocalPosition(MONEY_START);
+    money.GetTransform().SetLocalPosition(game::places::MONEY_START);
     money.AddComponent<platform::Rigidbody>();
     platform::BoxCollider& box = money.AddComponent<platform::BoxCollider>();
     box.isTrigger = true;
@@ -179,7 +175,7 @@ GameObject& BuildMoney(SceneParts& parts, GameObject& rail) {
     display.multiMoneyOnLevel_text->GetTransform().SetLocalPosition({0.0f, -0.95f, 0.0f});
 
     // The lift under the player's feet rises with the display.
-    const Vec3 liftOffset = ELEVATOR_SPOT - (MONEY_RAIL + MONEY_START);
+    const Vec3 liftOffset = ELEVATOR_SPOT - (MONEY_RAIL + game::places::MONEY_START);
     MeshPiece(w, "Lift", &money, render::mesh::ELEVATOR,
               {Paint("lift", {0.98f, 0.85f, 0.4f, 1.0f}), Paint("lift rails", {0.7f, 0.5f, 0.75f, 1.0f})},
               {liftOffset.x, -0.36f, liftOffset.z}, {0.75f, 1.0f, 0.75f});
@@ -211,7 +207,8 @@ void BuildZones(World& w, GameObject& rail) {
         const float height = b.top - b.bottom;
         GameObject& zone = w.CreateObject(std::string("Zone") + b.tag, &rail.GetTransform());
         zone.tag = b.tag;
-        zone.GetTransform().SetLocalPosition({0.0f, (b.bottom + b.top) * 0.5f, MONEY_START.z + 0.4f});
+        zone.GetTransform().SetLocalPosition(
+            {0.0f, (b.bottom + b.top) * 0.5f, game::places::MONEY_START.z + 0.4f});
         platform::BoxCollider& box = zone.AddComponent<platform::BoxCollider>();
         box.isTrigger = true;
         box.size = {1.0f, height, 1.0f};
@@ -246,7 +243,7 @@ void BuildElevator(SceneParts& parts, GameObject& area) {
 
 void BuildTrays(World& w, GameObject& area) {
     int i = 0;
-    for (const Vec3& spot : TRAY_SPOTS) {
+    for (const Vec3& spot : game::places::TRAY_SPOTS) {
         MeshPiece(
             w, "Tray" + std::to_string(++i), &area, render::mesh::TRAY,
             {Paint("tray", {0.85f, 0.88f, 0.95f, 1.0f}), Paint("tray handles", {0.6f, 0.45f, 0.3f, 1.0f})},
@@ -258,6 +255,7 @@ void BuildTrays(World& w, GameObject& area) {
 
 void BuildFinishArea(SceneParts& parts) {
     GameObject& area = parts.world.CreateObject("FinishArea");
+    parts.finishRun = &area.AddComponent<game::FinishRun>();
     BuildFloor(parts.world, area);
     BuildTriggers(parts, area);
     BuildElevator(parts, area);

@@ -1,5 +1,7 @@
 #include "content/LevelLoader.h"
 
+#include "game/Places.h"
+
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -13,8 +15,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float START_Z[] = {85.6f, 81.1f, 64.3f, 40.0f, -9.17f, -15.26f, -45.0f, -36.0f, -32.05f, -11.01f};
-constexpr int MAX_LEVELS = 10;
+// A level for each start place.
+constexpr int MAX_LEVELS = game::places::START_PLACE_COUNT;
 
 std::string Describe(const json& value) {
     switch (value.type()) {
@@ -394,8 +396,8 @@ const char* ToppingName(Topping topping) {
 }
 
 float StartZOfLevel(int index) {
-    if (index < 0 || index >= MAX_LEVELS) return START_Z[0];
-    return START_Z[index];
+    if (index < 0 || index >= MAX_LEVELS) return game::places::START_PLACES[0].z;
+    return game::places::START_PLACES[index].z;
 }
 
 LevelLoad ParseLevel(const std::string& text, const std::string& fileName, float startZ) {

@@ -9,6 +9,7 @@
 #include "content/SceneParts.h"
 #include "content/ScreenBuilder.h"
 #include "content/ShopBuilder.h"
+#include "game/Places.h"
 #include "game/analytics/FBManager.h"
 #include "game/analytics/GAManager.h"
 #include "game/cafe/IdleArcadeManager.h"
@@ -38,7 +39,7 @@ using platform::GameObject;
 namespace {
 
 // Level indices with a start place; the fog table needs a material for each.
-constexpr int START_PLACES = 10;
+constexpr int START_PLACES = game::places::START_PLACE_COUNT;
 
 // The managers come first: the level manager reads the stored level before the stack owner, made
 // with the player at the end, places the player by it; the game manager publishes itself before

@@ -1,6 +1,9 @@
 #include "content/PlayerBuilder.h"
 
 #include "content/Looks.h"
+#include "game/Places.h"
+#include "game/cafe/CafeDelivery.h"
+#include "game/finish/FinishRun.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
@@ -9,6 +12,7 @@
 #include "game/player/PlayerSwerveController.h"
 #include "game/shop/DemoPlayer.h"
 #include "game/stack/Stacker.h"
+#include "game/track/GateSideShift.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
@@ -56,7 +60,7 @@ void BuildCamera(SceneParts& parts) {
     platform::Camera& camera = object.AddComponent<platform::Camera>();
     camera.SetMain();
     object.AddComponent<platform::PositionConstraint>().offset = CAMERA_OFFSET;
-    object.GetTransform().SetEulerAngles({31.0f, 0.0f, 0.0f});
+    object.GetTransform().SetEulerAngles({game::places::RUN_CAMERA_PITCH, 0.0f, 0.0f});
     parts.camera = &camera;
 }
 
@@ -81,6 +85,9 @@ void BuildPlayer(SceneParts& parts, const ItemSpawns& spawns) {
     game::Stacker& stacker = player.AddComponent<game::Stacker>();
     stacker.levelManager = parts.levels;
     stacker.movementData = parts.movement;
+    stacker.finishRun = parts.finishRun;
+    stacker.cafeDelivery = parts.cafeDelivery;
+    stacker.sideShift = &player.AddComponent<game::GateSideShift>();
     stacker.SetStackHolder(&holder.GetTransform());
     stacker.SetFollowTarget(&target.GetTransform());
     stacker.numPrefab = spawns.numPrefab;

@@ -1,6 +1,7 @@
 #include "content/PopUpBuilder.h"
 
 #include "content/Looks.h"
+#include "game/Places.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -24,7 +25,7 @@ using platform::World;
 namespace {
 
 // The run's camera looks down at 31 degrees; pop-ups lean back as far so they read square.
-constexpr float CAMERA_PITCH = 31.0f;
+constexpr float CAMERA_PITCH = game::places::RUN_CAMERA_PITCH;
 
 void Spin(GameObject& object, std::string_view motion, float speed) {
     platform::Animator& animator = object.AddComponent<platform::Animator>();

@@ -97,6 +97,9 @@ void CheckStacker(WiringChecker& c, const GameObject& o, game::Stacker& s) {
     c.Ref(o, "Stacker.moneyForFinish", s.moneyForFinish);
     c.Ref(o, "Stacker.sellButton", s.sellButton);
     c.Ref(o, "Stacker.accrualMoneyTransform", s.accrualMoneyTransform);
+    c.Ref(o, "Stacker.finishRun", s.finishRun);
+    c.Ref(o, "Stacker.cafeDelivery", s.cafeDelivery);
+    c.Ref(o, "Stacker.sideShift", s.sideShift);
     // The trays and the cafés address the stacked items as children of the player's second child.
     if (holder != nullptr && holder != o.GetTransform().Child(1))
         c.Problem(o, "Stacker.StackHolder must be the player's second child");

@@ -15,7 +15,9 @@ class World;
 } // namespace platform
 
 namespace game {
+class CafeDelivery;
 class CoinsManager;
+class FinishRun;
 class GameManager;
 class IdleArcadeManager;
 class LevelManager;
@@ -66,8 +68,10 @@ struct SceneParts {
     platform::GameObject* finalBonus3 = nullptr;
     platform::GameObject* finishMoney = nullptr;
     platform::GameObject* finishHand = nullptr;
+    game::FinishRun* finishRun = nullptr;
     platform::GameObject* zone1 = nullptr;
     platform::GameObject* zone2 = nullptr;
+    game::CafeDelivery* cafeDelivery = nullptr;
 };
 
 } // namespace content

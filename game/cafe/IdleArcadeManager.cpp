@@ -1,5 +1,6 @@
 #include "game/cafe/IdleArcadeManager.h"
 
+#include "game/flow/Events.h"
 #include "game/shop/ShopManager.h"
 #include "platform/core/Assert.h"
 #include "platform/scene/Animator.h"
@@ -97,7 +98,19 @@ IdleArcadeManager* IdleArcadeManager::instance(platform::World& world) {
 
 void IdleArcadeManager::OnCreate() {
     GetWorld().Instances().Set(this);
+    CustomEventSystem::Events::Of(GetWorld())
+        .OnStartState.AddListener(CustomEventSystem::Callback<>::Of<&IdleArcadeManager::OnStartState>(*this));
     UpdateInfoAboutZones();
+}
+
+void IdleArcadeManager::OnDestroy() {
+    CustomEventSystem::Events::Of(GetWorld())
+        .OnStartState.RemoveListener(
+            CustomEventSystem::Callback<>::Of<&IdleArcadeManager::OnStartState>(*this));
+}
+
+void IdleArcadeManager::OnStartState() {
+    if (instance(GetWorld()) == this) UpdateInfoAboutZones();
 }
 
 void IdleArcadeManager::Update() {

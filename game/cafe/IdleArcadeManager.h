@@ -33,6 +33,7 @@ public:
     int32_t _buyZone2 = 0;
 
     void OnCreate() override;
+    void OnDestroy() override;
     void Update() override;
 
     // Reads the bought zones from the store and gives each its bought look.
@@ -49,6 +50,8 @@ public:
     platform::TimedSequence CorZone2();
 
 private:
+    // The start state asks the world's café manager (the last one made) to read the zones back.
+    void OnStartState();
     void Purchase(platform::Ref<platform::GameObject> zone, int32_t price, const char* key, int32_t& bought,
                   const char* logLine);
 };

@@ -1,5 +1,6 @@
 #include "game/finish/FinalBonusBoard.h"
 
+#include "game/Places.h"
 #include "game/Tags.h"
 #include "game/stack/Stacker.h"
 #include "platform/core/Assert.h"
@@ -15,15 +16,13 @@ namespace game {
 using platform::Vec3;
 
 namespace {
-const Vec3 BOARD_WIDE_SCALE{1.3f, 1.0f, 0.5f};
-const Vec3 BOARD_REST_SCALE{1.0f, 1.0f, 0.5f};
+constexpr Vec3 BOARD_WIDE_SCALE{1.3f, 1.0f, 0.5f};
 constexpr float PULSE_OUT_DURATION = 0.2f;
 constexpr float PULSE_BACK_DURATION = 0.6f;
 
 constexpr float TEXT_X = -0.192f;
 constexpr float TEXT_MOVE_DURATION = 0.5f;
-const Vec3 TEXT_WIDE_SCALE{0.055f, 0.11f, 0.055f};
-const Vec3 TEXT_REST_SCALE{0.046f, 0.101f, 0.046f};
+constexpr Vec3 TEXT_WIDE_SCALE{0.055f, 0.11f, 0.055f};
 constexpr float TEXT_SCALE_DURATION = 0.3f;
 } // namespace
 
@@ -43,7 +42,8 @@ void FinalBonusBoard::Pulse() {
     tweens.Scale(GetTransform(), BOARD_WIDE_SCALE, PULSE_OUT_DURATION)
         .SetEase(platform::Ease::InOutBack)
         .OnComplete([&tweens, board = platform::Ref<platform::Transform>(GetTransform())] {
-            if (platform::Transform* t = board.Get()) tweens.Scale(*t, BOARD_REST_SCALE, PULSE_BACK_DURATION);
+            if (platform::Transform* t = board.Get())
+                tweens.Scale(*t, places::BOARD_REST_SCALE, PULSE_BACK_DURATION);
         });
 }
 
@@ -58,7 +58,8 @@ void FinalBonusBoard::LightUp() {
     tweens.Scale(*text, TEXT_WIDE_SCALE, TEXT_SCALE_DURATION)
         .SetEase(platform::Ease::InOutBack)
         .OnComplete([&tweens, label = platform::Ref<platform::Transform>(*text)] {
-            if (platform::Transform* t = label.Get()) tweens.Scale(*t, TEXT_REST_SCALE, TEXT_SCALE_DURATION);
+            if (platform::Transform* t = label.Get())
+                tweens.Scale(*t, places::BOARD_TEXT_REST_SCALE, TEXT_SCALE_DURATION);
         });
     // Without its collider the board gets no more stay notices: it lights up once per run.
     platform::BoxCollider* own = GetComponent<platform::BoxCollider>();

@@ -1,15 +1,12 @@
 #include "game/finish/FinalBonusMoney.h"
 
+#include "game/Places.h"
 #include "platform/scene/Transform.h"
 
 namespace game {
 
-namespace {
-const platform::Vec3 START_POSITION{0.0f, 0.243f, -3.0f};
-}
-
 void FinalBonusMoney::StartPosMoney() {
-    GetTransform().SetLocalPosition(START_POSITION);
+    GetTransform().SetLocalPosition(places::MONEY_START);
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/flow/GameManager.h"
 
-#include "game/cafe/IdleArcadeManager.h"
+#include "game/flow/Events.h"
 #include "game/flow/UiManager.h"
 #include "game/player/PlayerInputController.h"
 #include "game/player/PlayerMovementController.h"
@@ -54,7 +54,7 @@ void GameManager::Startt() {
     graphics->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     movementData->MovementSpeed = 5.0f;
     levelNumber2->SetActive(false);
-    if (IdleArcadeManager* cafes = IdleArcadeManager::instance(GetWorld())) cafes->UpdateInfoAboutZones();
+    CustomEventSystem::Events::Of(GetWorld()).OnStartState.Invoke();
 }
 
 void GameManager::Playing() {

@@ -1,5 +1,6 @@
 #include "game/shop/ShopManager.h"
 
+#include "platform/core/Wrapping.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
@@ -25,9 +26,7 @@ std::string Lower(std::string text) {
 }
 
 // The wallet wraps around like the 32-bit integer it is stored as, instead of overflowing.
-int32_t WrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+using platform::WrappingAdd;
 
 } // namespace
 

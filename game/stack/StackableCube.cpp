@@ -5,6 +5,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Wrapping.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/GameObject.h"
@@ -43,9 +44,7 @@ constexpr float ICON_FLIGHT = 0.4f;
 constexpr int32_t SELL_ICON_GAIN = 5;
 
 // Adds to the wallet with 32-bit wrap-around rather than overflowing into undefined behaviour.
-int32_t WrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+using platform::WrappingAdd;
 
 // A money icon under the panel; its start is placed by LaunchSellIcon.
 platform::GameObject& SpawnSellIcon(platform::World& world, const GameManager& gm) {

@@ -1,15 +1,15 @@
 #include "game/stack/Stacker.h"
 
+#include "game/Places.h"
 #include "game/Tags.h"
-#include "game/finish/FinalBonusBoard.h"
 #include "game/flow/Events.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/money/LevelMoney.h"
 #include "game/player/PlayerInputController.h"
 #include "game/stack/StackableCube.h"
-#include "game/track/LeftUpgrade.h"
-#include "game/track/RightUpgrade.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Wrapping.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
@@ -19,25 +19,15 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenManager.h"
 
-#include <algorithm>
-
 namespace game {
 
 using platform::Vec3;
 
 namespace {
 
-struct StartPlace {
-    float z;
-    size_t fog;
-};
-// Where the player starts on each level, and the fog material of that level.
-constexpr StartPlace START_PLACES[] = {{85.6f, 0},   {81.1f, 1},  {64.3f, 2},  {40.0f, 3},   {-9.17f, 4},
-                                       {-15.26f, 5}, {-45.0f, 6}, {-36.0f, 7}, {-32.05f, 8}, {-11.01f, 9}};
-
-const Vec3 HAND_START_POSITION{-0.222f, 0.498f, -0.4466743f};
-const Vec3 HAND_START_EULER{-61.311f, -101.988f, 57.02f};
-const Vec3 GAIN_POPUP_OFFSET{1.5f, 1.4f, 1.0f};
+constexpr Vec3 HAND_START_POSITION{-0.222f, 0.498f, -0.4466743f};
+constexpr Vec3 HAND_START_EULER{-61.311f, -101.988f, 57.02f};
+constexpr Vec3 GAIN_POPUP_OFFSET{1.5f, 1.4f, 1.0f};
 
 // The scale wave works on its own copy of the stack: punch every item from the newest to the
 // first, 0.05 s apart. A wave starts with every item stacked, so its copy lives in the world's
@@ -109,10 +99,11 @@ void Stacker::OnTriggerEnter(platform::BoxCollider& other) {
         return;
     }
     if (TrySideShift(object)) return;
-    if (object.CompareTag(tags::FINISH)) return OnFinishLine(object);
-    if (object.CompareTag(tags::FINAL_BONUS2)) return OnFinalBonus2(object);
-    if (object.CompareTag(tags::FINAL_BONUS3)) return OnFinalBonus3(object);
-    if (object.GetComponent<FinalBonusBoard>() != nullptr) return OnBonusBoard(object);
+    IFinishRun& finish = Finish();
+    if (object.CompareTag(tags::FINISH)) return finish.OnFinishLine(*this, object);
+    if (object.CompareTag(tags::FINAL_BONUS2)) return finish.OnFinalBonus2(*this, object);
+    if (object.CompareTag(tags::FINAL_BONUS3)) return finish.OnFinalBonus3(*this, object);
+    if (finish.IsBonusBoard(object)) return finish.OnBonusBoard(*this, object);
 }
 
 void Stacker::ShowGainPopUp(platform::BoxCollider& other) {
@@ -130,24 +121,9 @@ void Stacker::ShowGainPopUp(platform::BoxCollider& other) {
 }
 
 bool Stacker::TrySideShift(platform::GameObject& other) {
-    const bool right = other.GetComponent<RightUpgrade>() != nullptr;
-    const bool left = other.GetComponent<LeftUpgrade>() != nullptr;
-    const bool cream = other.CompareTag(tags::CREAM);
-    const bool cherry = other.CompareTag(tags::CHERRY);
-    const bool cream2 = other.CompareTag(tags::CREAM2);
-    float x = 0.0f;
-    if (cream && right) {
-        x = 1.48f;
-    } else if ((cherry && right) || (cream2 && right)) {
-        x = 1.4f;
-    } else if ((cream || cherry || cream2) && left) {
-        x = -1.4f;
-    } else {
-        return false;
-    }
-    platform::Transform* body = GetTransform().Child(0);
-    GetWorld().Tweens().LocalMoveX(*body, x, 0.1f);
-    return true;
+    ISideShift* shift = sideShift.Get();
+    BAKELINE_ASSERT(shift != nullptr, "Stacker.sideShift is not set");
+    return shift->TrySideShift(*this, other);
 }
 
 // ---------------------------------------------------------------- the stack
@@ -233,14 +209,14 @@ void Stacker::StartingState() {
     finishGame = false;
     platform::Camera* camera = platform::Camera::Main(world);
     camera->GetComponent<platform::PositionConstraint>()->SetEnabled(true);
-    camera->GetTransform().SetEulerAngles({31.0f, 0.0f, 0.0f});
+    camera->GetTransform().SetEulerAngles({places::RUN_CAMERA_PITCH, 0.0f, 0.0f});
     AllRemoveMoneyOnLevel();
 }
 
 void Stacker::PositionPlayerForStart() {
     const int32_t index = levelManager->_indexLevel;
-    if (index < 0 || index >= static_cast<int32_t>(std::size(START_PLACES))) return;
-    const StartPlace& place = START_PLACES[index];
+    if (index < 0 || index >= places::START_PLACE_COUNT) return;
+    const places::StartPlace& place = places::START_PLACES[index];
     GetTransform().SetPosition({0.0f, 0.0f, place.z});
     GameManager* gm = GameManager::Instance(GetWorld());
     gm->fog->GetComponent<platform::MeshRenderer>()->SetMaterial(gm->fogMaterial.at(place.fog));
@@ -254,6 +230,73 @@ void Stacker::LoadNextLevel() {
 
 void Stacker::DestroyCurrentLevel() {
     levelManager->DestroyLevel();
+}
+
+// ---------------------------------------------------------------- the money of the level (LevelMoney's)
+
+int32_t Stacker::MoneyOnLevel(platform::World& world) {
+    return LevelMoney::Get(world);
+}
+
+void Stacker::SetMoneyOnLevel(platform::World& world, int32_t value) {
+    LevelMoney::Set(world, value);
+}
+
+CustomEventSystem::Event<int32_t>& Stacker::OnMoneyOnLevelValueChangeEvent(platform::World& world) {
+    return LevelMoney::OnValueChange(world);
+}
+
+void Stacker::AddMoneyOnLevel(int32_t value) {
+    LevelMoney::Add(GetWorld(), value);
+    AddedMoneyOnLevel.Invoke();
+}
+
+void Stacker::RemoveMoneyOnLevel(int32_t value) {
+    LevelMoney::Add(GetWorld(), platform::WrappingSub(0, value));
+    RemovedMoneyOnLevel.Invoke();
+}
+
+void Stacker::AllRemoveMoneyOnLevel() {
+    LevelMoney::Set(GetWorld(), 0);
+    AllRemovedMoneyOnLevel.Invoke();
+}
+
+void Stacker::UpdateAccrualMoney() {
+    moneyOnLevelInt = MoneyOnLevel(GetWorld());
+}
+
+void Stacker::AccrualMoney() {
+    LevelMoney::Claim(GetWorld(), accrualMoneyTransform->GetTransform().Position(), moneyOnLevelInt);
+}
+
+// ---------------------------------------------------------------- the finish and the cafés
+
+void Stacker::StartObjectOnPodnos() {
+    platform::StartSequence(*this, ObjectOnPodnos());
+}
+
+IFinishRun& Stacker::Finish() {
+    IFinishRun* finish = finishRun.Get();
+    BAKELINE_ASSERT(finish != nullptr, "Stacker.finishRun is not set");
+    return *finish;
+}
+
+void Stacker::DeliverToCafe(int cafe) {
+    Cafe().Deliver(*this, cafe);
+}
+
+void Stacker::CountObjectsFor(int cafe, int n) {
+    Cafe().CountObjectsFor(*this, cafe, n);
+}
+
+void Stacker::AddTextForCake(int cafe, int k) {
+    Cafe().AddTextForCake(*this, cafe, k);
+}
+
+ICafeDelivery& Stacker::Cafe() {
+    ICafeDelivery* cafe = cafeDelivery.Get();
+    BAKELINE_ASSERT(cafe != nullptr, "Stacker.cafeDelivery is not set");
+    return *cafe;
 }
 
 platform::Transform& Stacker::Hand() {

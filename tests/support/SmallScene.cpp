@@ -1,6 +1,8 @@
 #include "tests/support/SmallScene.h"
 
+#include "game/cafe/CafeDelivery.h"
 #include "game/cafe/IdleArcadeManager.h"
+#include "game/finish/FinishRun.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
@@ -10,6 +12,7 @@
 #include "game/player/PlayerSwerveController.h"
 #include "game/stack/StackableCube.h"
 #include "game/stack/Stacker.h"
+#include "game/track/GateSideShift.h"
 #include "platform/feedback/RecordingHaptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -148,6 +151,8 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     for (int i = 0; i < 10; ++i)
         gameManager->fogMaterial.push_back(Material{"fog" + std::to_string(i)});
     managers.AddComponent<IdleArcadeManager>();
+    FinishRun& finishRun = managers.AddComponent<FinishRun>();
+    CafeDelivery& cafeDelivery = managers.AddComponent<CafeDelivery>();
 
     // Camera.
     GameObject& cameraObject = w.CreateObject("MainCamera", r);
@@ -178,6 +183,9 @@ GameObject& SmallScene::Build(World& w, std::vector<ObjectTemplate>& levelTempla
     stacker = &player->AddComponent<Stacker>();
     stacker->levelManager = levels;
     stacker->movementData = movement;
+    stacker->finishRun = &finishRun;
+    stacker->cafeDelivery = &cafeDelivery;
+    stacker->sideShift = &player->AddComponent<GateSideShift>();
     stacker->SetStackHolder(holder);
     stacker->SetFollowTarget(followTarget);
     stacker->numPrefab = MarkerTemplate("GainPopUp");

@@ -201,14 +201,15 @@ TEST_F(CafeTest, WithBothCafesOpenTheRunAndTheRiseHappenOnce) {
     s.StepSeconds(3.2);
     EXPECT_EQ(s.stacker->sequenceCount, 0);
 
-    // The next finish has a press of its own and runs again.
+    // The run belongs to the finish, not to the press: more sequences before the next finish line
+    // end at the run too (the next finish runs again: see the finish flow).
     s.movement->MovementSpeed = 0.0f;
     Press(1);
     Press(2);
     s.Step();
     s.StepSeconds(1.0);
-    EXPECT_EQ(s.movement->MovementSpeed, 12.0f);
-    EXPECT_EQ(s.stacker->sequenceCount, 1);
+    EXPECT_EQ(s.movement->MovementSpeed, 0.0f);
+    EXPECT_EQ(s.stacker->sequenceCount, 0);
 }
 
 // ------------------------------------------------------------------ the run to the elevator

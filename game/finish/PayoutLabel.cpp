@@ -1,4 +1,4 @@
-#include "game/money/PayoutLabel.h"
+#include "game/finish/PayoutLabel.h"
 
 #include "game/money/CoinsManager.h"
 #include "game/stack/Stacker.h"
