@@ -14,7 +14,7 @@ packages=(
   libopenal-dev libasound2
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libbullet-dev libtweeny-dev
-  clang-format valgrind
+  clang-format clang-tidy-16 valgrind python3
 )
 for arg in "$@"; do
   case "$arg" in
