@@ -31,6 +31,7 @@ bool SetupFor(const SaveOptions& save, uint64_t seed, bool recordHaptics, Sessio
               std::string& error) {
     setup.seed = seed;
     setup.recordHaptics = recordHaptics;
+    setup.recordSound = recordHaptics;
     if (save.fresh) return true;
     std::optional<std::string> folder = save.Folder(error);
     if (!folder) return false;

@@ -194,6 +194,7 @@ nlohmann::json Driver::Events() {
             {{"level", line.level == platform::LogLevel::Warning ? "warning" : "info"}, {"text", line.text}});
     return {{"ok", true},
             {"haptics", events.haptics},
+            {"sound", events.sounds},
             {"analytics", std::move(events.analytics)},
             {"log", std::move(log)}};
 }

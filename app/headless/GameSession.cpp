@@ -4,6 +4,9 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/RecordingProgressionAnalytics.h"
 #include "platform/analytics/RecordingSocialAnalytics.h"
+#include "platform/audio/AudioFacility.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/feedback/HapticsFacility.h"
 #include "platform/feedback/RecordingHaptics.h"
 #include "platform/scene/World.h"
@@ -24,6 +27,13 @@ platform::WorldServices MakeServices(SessionSetup& setup) {
     // The facility keeps a reference to the store, which the world takes over without moving it.
     services.haptics = std::make_unique<platform::HapticsFacility>(std::move(backEnd), *setup.store);
     services.store = std::move(setup.store);
+    if (setup.audioBackEnd) {
+        services.audio = std::move(setup.audioBackEnd);
+    } else if (setup.recordSound) {
+        services.audio = std::make_unique<platform::RecordingAudio>();
+    } else {
+        services.audio = std::make_unique<platform::SilentAudio>();
+    }
     if (!setup.analyticsFolder.empty()) {
         services.analytics = platform::Analytics::WithEventFile(setup.analyticsFolder);
     } else {
@@ -85,8 +95,16 @@ platform::RecordingProgressionAnalytics* GameSession::ProgressionRecord() const 
     return dynamic_cast<platform::RecordingProgressionAnalytics*>(_world->GetAnalytics().progression.get());
 }
 
+platform::RecordingAudio* GameSession::SoundRecord() const {
+    return dynamic_cast<platform::RecordingAudio*>(&_world->GetAudio().BackEnd());
+}
+
 GameSession::Events GameSession::TakeEvents() {
     Events events;
+    if (platform::RecordingAudio* sound = SoundRecord()) {
+        for (const platform::RecordingAudio::Played& played : sound->TakePlayed())
+            events.sounds.emplace_back(platform::SoundCueName(played.cue));
+    }
     if (platform::RecordingHaptics* haptics = HapticsRecord()) {
         events.haptics.reserve(haptics->entries.size());
         for (const platform::RecordingHaptics::Entry& e : haptics->entries) {

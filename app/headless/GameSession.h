@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/audio/AudioBackEnd.h"
 #include "platform/core/Log.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/store/Store.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 namespace platform {
+class RecordingAudio;
 class RecordingHaptics;
 class RecordingProgressionAnalytics;
 class RecordingSocialAnalytics;
@@ -33,6 +35,10 @@ struct SessionSetup {
     // or over this back end when one is given (benchmarks).
     bool recordHaptics = false;
     std::unique_ptr<platform::Haptics> hapticsBackEnd;
+    // Where the sound goes: this back end when given (a device), else a record of the cues played
+    // when recordSound is set (the driver, tests), else nowhere.
+    std::unique_ptr<platform::AudioBackEnd> audioBackEnd;
+    bool recordSound = false;
     // Warnings from opening the save, logged once the world exists.
     std::vector<std::string> warnings;
 };
@@ -64,6 +70,7 @@ public:
 
     struct Events {
         std::vector<std::string> haptics; // preset names, "clip NAME" for clips
+        std::vector<std::string> sounds;  // cue names, known only on the recording back end
         nlohmann::json analytics = nlohmann::json::array();
         std::vector<platform::LogLine> log;
     };
@@ -72,6 +79,7 @@ public:
     Events TakeEvents();
 
     platform::RecordingHaptics* HapticsRecord() const;
+    platform::RecordingAudio* SoundRecord() const;
     platform::RecordingSocialAnalytics* SocialRecord() const;
     platform::RecordingProgressionAnalytics* ProgressionRecord() const;
 

@@ -6,6 +6,8 @@
 #include "app/headless/RunScreenshots.h"
 #include "app/headless/SceneQuery.h"
 #include "game/money/CoinsManager.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/audio/SoundCue.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 
@@ -52,6 +54,23 @@ private:
     std::vector<Autoplay::FrameWatcher*> _watchers;
 };
 
+// --verbose: the cues the game played, a line each, as they were played.
+class SoundPrinter final : public Autoplay::FrameWatcher {
+public:
+    SoundPrinter(GameSession& session, std::ostream& err) : _session(session), _err(err) {}
+    bool AfterFrame(platform::World& /*world*/, std::string& /*error*/) override {
+        if (platform::RecordingAudio* sound = _session.SoundRecord()) {
+            for (const platform::RecordingAudio::Played& played : sound->TakePlayed())
+                _err << "sound: " << platform::SoundCueName(played.cue) << '\n';
+        }
+        return true;
+    }
+
+private:
+    GameSession& _session;
+    std::ostream& _err;
+};
+
 int Fail(Io& io, const std::string& message, int code = 1) {
     io.err << "bakeline sim: " << message << '\n';
     return code;
@@ -77,6 +96,7 @@ int RunSim(const SimOptions& o, const PictureMakerFactory& pictures, Io& io) {
     std::string error;
     SessionSetup setup;
     if (!SetupFor(o.save, o.seed, false, setup, error)) return Fail(io, error);
+    setup.recordSound = o.verbose;
     GameSession session(std::move(setup));
     session.SetLogSink(LogPrinter(io.err, o.verbose));
     platform::World& world = session.GetWorld();
@@ -101,8 +121,10 @@ int RunSim(const SimOptions& o, const PictureMakerFactory& pictures, Io& io) {
     if (!problems.empty()) return 1;
 
     EconomyLedger ledger(world);
+    SoundPrinter sounds(session, io.err);
     Watchers watchers;
     watchers.Add(screenshots.get());
+    if (o.verbose) watchers.Add(&sounds);
     watchers.Add(&ledger);
     Autoplay autoplay(session, o.seed);
     Autoplay::Options play;

@@ -5,6 +5,8 @@
 #include "app/picture/GlfwWindow.h"
 #include "app/picture/PictureCommands.h"
 #include "game/money/CoinsManager.h"
+#include "platform/audio/AudioFacility.h"
+#include "platform/audio/OpenAlAudio.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 #include "render/OffscreenTarget.h"
@@ -39,6 +41,15 @@ uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// The sound follows the window: silent while minimised, held while paused, and started by the
+// player's first click where the output waits for one.
+void FollowWindow(platform::AudioFacility& audio, GlfwWindow& window, bool paused, bool clicked) {
+    if (clicked) audio.OnUserGesture();
+    audio.SetHidden(window.Minimised());
+    if (paused && !audio.IsPaused()) audio.Pause();
+    if (!paused && audio.IsPaused()) audio.Resume();
+}
+
 // One frame of the window: its input into the world, a step of the game, the picture.
 void PlayFrame(GlfwWindow& window, GameSession& session, render::Renderer& renderer, double& last,
                std::vector<platform::PointerEvent>& events) {
@@ -50,6 +61,7 @@ void PlayFrame(GlfwWindow& window, GameSession& session, render::Renderer& rende
     window.TakePointerEvents(events);
     for (const platform::PointerEvent& e : events)
         world.Input().Push(e);
+    FollowWindow(world.GetAudio(), window, paused, !events.empty());
     const double now = window.Time();
     if (paused) {
         // The game stands still (the finger lifted by the pause reaches it when it plays on); the
@@ -78,7 +90,11 @@ int RunPlay(const PlayOptions& o, Io& io) {
     std::string error;
     SessionSetup setup;
     if (!SetupFor(o.save, o.seed.value_or(ClockSeed()), false, setup, error)) return Fail(io, error);
+    setup.audioBackEnd = std::make_unique<platform::OpenAlAudio>();
     GameSession session(std::move(setup));
+    if (const platform::AudioFacility& audio = session.GetWorld().GetAudio();
+        audio.IsEnabled() && !audio.IsAudible())
+        io.err << "bakeline play: no sound device here; the game plays without sound\n";
     session.SetLogSink(LogPrinter(io.err, false));
     const std::vector<std::string> problems = session.Build(scene::MainScene(std::move(levels.files)));
     for (const std::string& p : problems)

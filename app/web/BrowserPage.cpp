@@ -132,6 +132,7 @@ void BrowserPage::Push(platform::PointerAction action, platform::Vec2 position) 
 
 EM_BOOL BrowserPage::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
     auto* page = static_cast<BrowserPage*>(self);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND && page->_onGesture) page->_onGesture();
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
@@ -155,6 +156,7 @@ EM_BOOL BrowserPage::OnMouse(int type, const EmscriptenMouseEvent* event, void* 
     if (page->_touch != -1) return EM_FALSE;
     const platform::Vec2 position = page->ToBuffer(event->clientX, event->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (page->_onGesture) page->_onGesture();
         if (event->button != 0 || page->_mouseHeld) return EM_FALSE;
         page->_mouseHeld = true;
         page->Push(platform::PointerAction::Down, position);

@@ -39,6 +39,9 @@ public:
     // Called when the page goes out of sight or is being left (tab switch, app switch, closing,
     // navigating away): the last chance to keep what the player did.
     void SetOnLeave(std::function<void()> onLeave) { _onLeave = std::move(onLeave); }
+    // Called inside the handler of every touch and click: where sound may start (browsers let an
+    // audio context run only from inside a gesture).
+    void SetOnGesture(std::function<void()> onGesture) { _onGesture = std::move(onGesture); }
     // Runs the leave callback (the page's own listeners call it; public for them).
     void NotifyLeaving();
 
@@ -65,6 +68,7 @@ private:
     bool _mouseHeld = false;
     bool _hidden = false;
     std::function<void()> _onLeave;
+    std::function<void()> _onGesture;
 };
 
 } // namespace app

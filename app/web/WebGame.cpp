@@ -4,6 +4,8 @@
 #include "content/LevelLoader.h"
 #include "content/MainScene.h"
 #include "game/money/CoinsManager.h"
+#include "platform/audio/AudioFacility.h"
+#include "platform/audio/OpenAlAudio.h"
 #include "platform/feedback/BrowserHaptics.h"
 #include "platform/scene/World.h"
 #include "platform/store/BrowserStore.h"
@@ -32,6 +34,8 @@ SessionSetup OpenSave() {
     }
     setup.hapticsBackEnd =
         std::make_unique<platform::BrowserHaptics>(platform::BrowserHaptics::DeviceVibrate());
+    // WebAudio through the toolchain's OpenAL; it starts at the player's first touch or click.
+    setup.audioBackEnd = std::make_unique<platform::OpenAlAudio>();
     return setup;
 }
 
@@ -72,6 +76,7 @@ std::unique_ptr<WebGame> WebGame::Start(const WebPaths& paths, std::string& erro
 WebGame::WebGame(SessionSetup setup, std::unique_ptr<BrowserPage> page, render::RenderSettings settings)
     : _session(std::move(setup)), _page(std::move(page)), _renderer(std::move(settings)) {
     _page->SetOnLeave([this] { Leave(); });
+    _page->SetOnGesture([this] { _session.GetWorld().GetAudio().OnUserGesture(); });
 }
 
 void WebGame::Leave() {
@@ -84,6 +89,7 @@ void WebGame::Leave() {
 
 void WebGame::Frame() {
     const double now = BrowserPage::Now();
+    _session.GetWorld().GetAudio().SetHidden(_page->Hidden());
     if (_page->Hidden()) {
         _paused = true;
         ++_pausedFrames;
@@ -131,6 +137,9 @@ const std::string& WebGame::StateJson() {
                      {"paused", _paused},
                      {"pausedFrames", _pausedFrames},
                      {"resumeStep", _resumeStep}};
+    // Whether a cue played now would be heard, and how many voices are sounding.
+    platform::AudioFacility& audio = _session.GetWorld().GetAudio();
+    state["audio"] = {{"audible", audio.IsAudible()}, {"busyVoices", audio.BusyVoices()}};
     _stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return _stateText;
 }

@@ -1,6 +1,7 @@
 #include "game/cafe/CafeDelivery.h"
 
 #include "game/Places.h"
+#include "game/feedback/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/StackableCube.h"
 #include "game/stack/Stacker.h"
@@ -108,6 +109,7 @@ void AnimatePricePopUp(platform::TweenManager& tweens, platform::RectTransform& 
 
 void ShowPricePopUp(Stacker& stacker, const PricePopUp& price) {
     stacker.AddMoneyOnLevel(price.amount);
+    SoundManager::Sale(stacker.GetWorld());
     platform::World& world = stacker.GetWorld();
     GameManager* gm = GameManager::Instance(world);
     const platform::ObjectTemplate& recipe = gm->*price.popUp;

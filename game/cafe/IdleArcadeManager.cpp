@@ -1,5 +1,6 @@
 #include "game/cafe/IdleArcadeManager.h"
 
+#include "game/feedback/SoundManager.h"
 #include "game/flow/Events.h"
 #include "game/shop/ShopManager.h"
 #include "platform/core/Assert.h"
@@ -150,6 +151,7 @@ void IdleArcadeManager::Purchase(platform::Ref<platform::GameObject> zone, int32
     bought = 1;
     world.GetStore().SetInt(key, 1);
     ShowBoughtLook(*z);
+    SoundManager::Purchase(world);
     world.GetLog().Info(logLine);
 }
 

@@ -3,6 +3,7 @@
 #include "game/Places.h"
 #include "game/analytics/FBManager.h"
 #include "game/analytics/GAManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/finish/FinalBonusBoard.h"
 #include "game/finish/SellSequences.h"
 #include "game/flow/GameManager.h"
@@ -233,6 +234,7 @@ bool FinishRun::IsBonusBoard(const platform::GameObject& object) const {
 void FinishRun::OnBonusBoard(Stacker& stacker, platform::GameObject& board) {
     stacker.deleteFinalBonusBoard.emplace_back(&board);
     stacker.GetWorld().GetHaptics().Play(platform::HapticPreset::LightImpact);
+    SoundManager::BoardPassed(stacker.GetWorld());
 }
 
 // ---------------------------------------------------------------- the sale
@@ -306,6 +308,7 @@ void FinishRun::StartHandAnim(Stacker& stacker) {
 
 void FinishRun::FinishGame(Stacker& stacker) {
     TheGameManager(stacker.GetWorld()).State = GameStatus::win;
+    SoundManager::Win(stacker.GetWorld());
 }
 
 void FinishRun::FinishGameBool(Stacker& stacker) {

@@ -1,5 +1,6 @@
 #include "game/money/CoinsManager.h"
 
+#include "game/feedback/SoundManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -146,6 +147,7 @@ void CoinsManager::Arrived(platform::Ref<platform::GameObject> coin, int32_t sha
         coinsQueue.push_back(coin);
     }
     world.GetHaptics().Play(platform::HapticPreset::LightImpact);
+    SoundManager::CoinLanded(world);
     if (payout < _settledBefore) return; // already paid at once
     Land(world, share);
     _totalPaid += share;

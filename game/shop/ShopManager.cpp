@@ -1,5 +1,6 @@
 #include "game/shop/ShopManager.h"
 
+#include "game/feedback/SoundManager.h"
 #include "platform/core/Wrapping.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -73,6 +74,7 @@ void ShopManager::BuyProduct(const std::string& name) {
     }
     SetMoney(world, WrappingAdd(money, -product->Price));
     product->SetIsBuyed(world.GetStore(), true);
+    SoundManager::Purchase(world);
     OnBuyProductEvent.Invoke(product);
 }
 

@@ -1,6 +1,7 @@
 #include "game/stack/StackableCube.h"
 
 #include "game/Tags.h"
+#include "game/feedback/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"
@@ -182,6 +183,7 @@ void StackableCube::ReactToHazard(platform::BoxCollider& other) {
 
 void StackableCube::SeizedByHand(const Vec3& at) {
     GetWorld().GetHaptics().Play(platform::HapticPreset::Failure);
+    SoundManager::HazardHit(GetWorld());
     sell = true;
     SpawnPopUp(numPrefabMinus, "numPrefabMinus", at + HAND_POPUP_OFFSET, HAND_POPUP_LIFETIME);
     GetWorld().Destroy(&SpawnDestructionEffect(at), DESTRUCTION_EFFECT_LIFETIME);
@@ -189,11 +191,13 @@ void StackableCube::SeizedByHand(const Vec3& at) {
 
 void StackableCube::HitDynamicObstacle(const Vec3& at) {
     GetWorld().GetHaptics().Play(platform::HapticPreset::Failure);
+    SoundManager::HazardHit(GetWorld());
     SpawnPopUp(numPrefabMinus, "numPrefabMinus", at + DYNAMIC_POPUP_OFFSET, OBSTACLE_POPUP_LIFETIME);
 }
 
 void StackableCube::HitStaticObstacle(const Vec3& at) {
     GetWorld().GetHaptics().Play(platform::HapticPreset::Failure);
+    SoundManager::HazardHit(GetWorld());
     SpawnPopUp(numPrefabMinus, "numPrefabMinus", at + STATIC_POPUP_OFFSET, OBSTACLE_POPUP_LIFETIME);
     platform::GameObject& effect = SpawnDestructionEffect(at);
     // Hidden, not destroyed: the item stays in the stack until a track object drops it.
@@ -204,6 +208,7 @@ void StackableCube::HitStaticObstacle(const Vec3& at) {
 void StackableCube::PassSellVolume() {
     platform::World& world = GetWorld();
     sell = true;
+    SoundManager::SellGate(world);
     const GameManager* gm = GameManager::Instance(world);
     BAKELINE_ASSERT(gm != nullptr, "a sell volume was met with no GameManager in the world");
     BAKELINE_ASSERT(gm->moneyForSell.IsSet(), "GameManager.moneyForSell is not set");

@@ -2,6 +2,7 @@
 
 #include "game/Places.h"
 #include "game/Tags.h"
+#include "game/feedback/SoundManager.h"
 #include "game/flow/Events.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -130,6 +131,7 @@ bool Stacker::TrySideShift(platform::GameObject& other) {
 
 void Stacker::Stack(IStackable* stackable) {
     GetWorld().GetHaptics().Play(platform::HapticPreset::MediumImpact);
+    SoundManager::ItemJoined(GetWorld());
     AddMoneyOnLevel(2);
     if (GetStackIndex(stackable) >= 0) return;
     _stacks.emplace_back(stackable);
@@ -141,6 +143,7 @@ void Stacker::Unstack(IStackable* stackable) {
     RemoveMoneyOnLevel(2);
     const int k = GetStackIndex(stackable);
     if (k < 0) return;
+    SoundManager::ItemsLost(GetWorld());
     const size_t first = static_cast<size_t>(k);
     while (_stacks.size() > first) {
         // OnUnstacked may raise more drops; take the entry out by position each time.

@@ -1,5 +1,6 @@
 #include "game/track/TrackContact.h"
 
+#include "game/feedback/SoundManager.h"
 #include "game/flow/Events.h"
 #include "game/player/PlayerMovementData.h"
 #include "game/stack/StackableCube.h"
@@ -42,6 +43,7 @@ void SwallowIntoPit(platform::Component& pit, platform::BoxCollider& other, floa
     if (item == nullptr) return;
     platform::World& world = pit.GetWorld();
     world.GetHaptics().Play(platform::HapticPreset::Warning);
+    SoundManager::HazardHit(world);
     TakeOver(*item, pit.GetTransform());
     // A drop jump started by the request runs alongside for its half second; these run on to the
     // end, so the item always comes to rest at the pit's target.

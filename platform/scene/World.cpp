@@ -1,5 +1,8 @@
 #include "platform/scene/World.h"
 
+#include "platform/audio/AudioFacility.h"
+#include "platform/audio/RecordingAudio.h"
+
 #include "platform/analytics/Analytics.h"
 #include "platform/feedback/RecordingHaptics.h"
 #include "platform/particles/ParticleSystem.h"
@@ -48,6 +51,9 @@ World::World(WorldServices services) : _services(std::move(services)), _random(_
     _invokes = std::make_unique<InvokeScheduler>(*this);
     _tweens = std::make_unique<TweenManager>(*this);
     _particles = std::make_unique<ParticleSystem>(*this, _services.seed);
+    if (!_services.audio) _services.audio = std::make_unique<RecordingAudio>();
+    _audio = std::make_unique<AudioFacility>(std::move(_services.audio), *_services.store);
+    _audio->Start(_log);
     _ui = std::make_unique<UiSystem>(*this);
     // The lists a busy frame fills (objects made and destroyed by the dozen) have their room from
     // the start, so that those frames take nothing from the heap.

@@ -17,6 +17,9 @@
 
 namespace platform {
 
+class AudioBackEnd;
+class AudioFacility;
+
 class Analytics;
 class Haptics;
 class InvokeScheduler;
@@ -39,6 +42,8 @@ struct WorldServices {
     uint64_t seed = 1;
     std::unique_ptr<Store> store;
     std::unique_ptr<Haptics> haptics;
+    // Where the sound facility plays its cues; empty: a recording back end (tests, tools).
+    std::unique_ptr<AudioBackEnd> audio;
     std::unique_ptr<Analytics> analytics;
     bool echoLog = true;
 };
@@ -92,6 +97,8 @@ public:
     UiSystem& Ui() { return *_ui; }
     Store& GetStore() { return *_services.store; }
     Haptics& GetHaptics() { return *_services.haptics; }
+    // The sound facility: cues by name, a voice pool, the player's sound setting.
+    AudioFacility& GetAudio() { return *_audio; }
     Analytics& GetAnalytics() { return *_services.analytics; }
     SingleInstances& Instances() { return _instances; }
     const ObjectTable& Table() const { return _table; }
@@ -132,6 +139,7 @@ private:
     std::unique_ptr<InvokeScheduler> _invokes;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<ParticleSystem> _particles;
+    std::unique_ptr<AudioFacility> _audio;
     std::unique_ptr<UiSystem> _ui;
 
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/AudioFacility.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@ bool Button::IsClickable() const {
 }
 
 void Button::RunClickListeners() {
+    GetWorld().GetAudio().Play(SoundCue::ButtonClick, 0.6f);
     // A listener may change the list (or destroy this button at the end of the frame): run a copy.
     const std::vector<Entry> listeners = _listeners;
     for (const Entry& e : listeners) {

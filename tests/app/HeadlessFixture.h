@@ -19,6 +19,7 @@ inline std::unique_ptr<app::GameSession> MainSession(uint64_t seed = 1) {
     app::SessionSetup setup;
     setup.seed = seed;
     setup.recordHaptics = true;
+    setup.recordSound = true;
     auto session = std::make_unique<app::GameSession>(std::move(setup));
     const std::vector<std::string> problems = session->Build(app::scene::MainScene(std::move(levels.files)));
     EXPECT_TRUE(problems.empty()) << problems.front();
