@@ -76,7 +76,10 @@ int RunPlay(const PlayOptions& o, Io& io) {
 
     std::string error;
     SessionSetup setup;
-    if (!SetupFor(o.save, o.seed.value_or(ClockSeed()), false, setup, error)) return Fail(io, error);
+    // A player in a window would not see that nothing is saved: a save in use stops the game.
+    SaveOptions save = o.save;
+    save.stopWhenInUse = true;
+    if (!SetupFor(save, o.seed.value_or(ClockSeed()), false, setup, error)) return Fail(io, error);
     GameSession session(std::move(setup));
     session.SetLogSink(LogPrinter(io.err, false));
     const std::vector<std::string> problems = session.Build(scene::MainScene(std::move(levels.files)));
