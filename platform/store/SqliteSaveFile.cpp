@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fmt/format.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace platform {
@@ -60,16 +61,29 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
     return rc;
 }
 
-// Reads every entry. Values of a kind the store cannot hold are left out with a warning.
-int LoadEntries(sqlite3* db, Inspection& a) {
+// The checksum row as found.
+struct StoredChecksum {
+    bool found = false;
+    std::optional<int64_t> value; // empty when the row holds something other than an integer
+};
+
+// Reads every entry, and the checksum row into `checksum`. Values of a kind the store cannot hold
+// are left out with a warning.
+int LoadEntries(sqlite3* db, Inspection& a, StoredChecksum& checksum) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM entries", -1, &raw, nullptr);
     SqliteStore::Statement statement(raw);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::string key = ColumnText(raw, 0);
+        const int keyType = sqlite3_column_type(raw, 0);
         const int type = sqlite3_column_type(raw, 1);
-        if (type == SQLITE_INTEGER) {
+        std::string key = ColumnText(raw, 0);
+        if (keyType == SQLITE_BLOB && key == SqliteSaveFile::CHECKSUM_KEY) {
+            checksum.found = true;
+            if (type == SQLITE_INTEGER) checksum.value = sqlite3_column_int64(raw, 1);
+        } else if (keyType != SQLITE_TEXT) {
+            a.warnings.push_back(fmt::format("key '{}' is not a text; ignored", key));
+        } else if (type == SQLITE_INTEGER) {
             const int64_t v = sqlite3_column_int64(raw, 1);
             if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
                 a.values.emplace(std::move(key), static_cast<int32_t>(v));
@@ -88,27 +102,13 @@ int LoadEntries(sqlite3* db, Inspection& a) {
 
 // The checksum the file holds against the entries read. A save of version 1 has none and is taken
 // as it is; from version 2 on, a missing checksum is damage like a wrong one.
-Inspection CheckSum(sqlite3* db, int64_t version, Inspection a) {
-    int64_t tables = 0;
-    int rc =
-        QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'checksum'", tables);
-    if (rc != SQLITE_OK) return Failure(db, rc, "cannot read the schema");
-    if (tables == 0) {
+Inspection CheckSum(int64_t version, const StoredChecksum& checksum, Inspection a) {
+    if (!checksum.found) {
         if (version >= 2) return Damaged("its checksum is missing");
         return a;
     }
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT value FROM checksum WHERE id = 1", -1, &raw, nullptr);
-    SqliteStore::Statement statement(raw);
-    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
-    if (rc == SQLITE_DONE) return Damaged("its checksum is missing");
-    if (rc != SQLITE_ROW) {
-        if (SqliteSaveFile::IsDamageCode(rc) || (rc & 0xff) == SQLITE_ERROR)
-            return Damaged(fmt::format("its checksum cannot be read: {}", sqlite3_errmsg(db)));
-        return Failure(db, rc, "cannot read the checksum");
-    }
-    const int64_t stored = sqlite3_column_int64(raw, 0);
-    if (static_cast<uint64_t>(stored) != StoreChecksum::Of(a.values))
+    if (!checksum.value) return Damaged("its checksum is not a number");
+    if (static_cast<uint64_t>(*checksum.value) != StoreChecksum::Of(a.values))
         return Damaged("its entries do not match their checksum");
     a.checksummed = true;
     return a;
@@ -128,19 +128,20 @@ Inspection InspectInTransaction(sqlite3* db) {
     // A new save is made whole before it takes the save file's name, so an empty database there
     // is a save cut down to nothing.
     if (applicationId == 0 && version == 0 && objects == 0)
-        return Damaged("it holds no save (an empty file)");
+        return Damaged("it holds no save (an empty database, or a file cut short)");
     if (applicationId != SqliteStore::APPLICATION_ID)
         return Damaged("not a save file of this game (a database of another program)");
     if (version < 1 || version > SqliteStore::SCHEMA_VERSION)
         return Damaged(fmt::format("schema version {}, expected {}", version, SqliteStore::SCHEMA_VERSION));
     Inspection a;
-    if ((rc = LoadEntries(db, a)) != SQLITE_OK) {
+    StoredChecksum checksum;
+    if ((rc = LoadEntries(db, a, checksum)) != SQLITE_OK) {
         Inspection failed = Failure(db, rc, "cannot read the entries");
         if ((rc & 0xff) == SQLITE_ERROR) failed.verdict = Verdict::Damaged;
         return failed;
     }
     a.verdict = Verdict::Ours;
-    return CheckSum(db, version, std::move(a));
+    return CheckSum(version, checksum, std::move(a));
 }
 
 fs::path AsideName(const fs::path& file) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -27,6 +28,15 @@ public:
         // trusted as it is, and gains its checksum with its next write.
         bool checksummed = false;
     };
+
+    // The checksum of the entries (see StoreChecksum) is a row of the entries table. Its key is a
+    // blob, which no entry's key (always a text) can equal, and blobs sort after every text, so a
+    // small save keeps its entries and their checksum on one page: a flush writes that one page.
+    static constexpr std::string_view CHECKSUM_KEY = "checksum";
+    // Sets it to ?1; the key is CHECKSUM_KEY's bytes.
+    static constexpr const char* WRITE_CHECKSUM =
+        "INSERT INTO entries(key, value) VALUES(X'636865636B73756D', ?1) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
     // Reads the whole save on an open connection, in one read transaction, and decides what it
     // is. Writes nothing.

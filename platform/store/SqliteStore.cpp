@@ -17,15 +17,10 @@ namespace {
 
 constexpr const char* CREATE_ENTRIES =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-// The checksum of no entries is 0; a save of version 1 gets the table with its first flush, which
-// writes the checksum of its entries in the same transaction.
-constexpr const char* CREATE_CHECKSUM =
-    "CREATE TABLE checksum(id INTEGER PRIMARY KEY CHECK (id = 1), value INTEGER NOT NULL);"
-    "INSERT INTO checksum(id, value) VALUES(1, 0);"
-    "PRAGMA user_version = 2;";
-constexpr const char* UPDATE_CHECKSUM =
-    "INSERT INTO checksum(id, value) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET value = excluded.value";
 constexpr const char* MARK_AS_OURS = "PRAGMA application_id = 1113680741;";
+// A save of version 1 becomes one of version 2 with its first flush, which writes the checksum of
+// its entries in the same transaction.
+constexpr const char* MARK_CHECKSUMMED = "PRAGMA user_version = 2;";
 static_assert(SqliteStore::APPLICATION_ID == 1113680741 && SqliteStore::SCHEMA_VERSION == 2,
               "the schema statements write these values");
 
@@ -92,8 +87,17 @@ bool CreateSave(const fs::path& file, std::string& error) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(scratch.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteStore::Database db(raw);
-    for (const char* sql :
-         {"BEGIN", CREATE_ENTRIES, CREATE_CHECKSUM, MARK_AS_OURS, "COMMIT", "PRAGMA journal_mode = WAL"}) {
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, CREATE_ENTRIES, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        // The checksum of no entries is 0.
+        sqlite3_stmt* checksum = nullptr;
+        rc = sqlite3_prepare_v2(raw, SqliteSaveFile::WRITE_CHECKSUM, -1, &checksum, nullptr);
+        SqliteStore::Statement statement(checksum);
+        if (rc == SQLITE_OK) sqlite3_bind_int64(checksum, 1, static_cast<int64_t>(StoreChecksum::Of({})));
+        if (rc == SQLITE_OK && (rc = sqlite3_step(checksum)) == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    for (const char* sql : {MARK_AS_OURS, MARK_CHECKSUMMED, "COMMIT", "PRAGMA journal_mode = WAL"}) {
         if (rc == SQLITE_OK) rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
@@ -244,8 +248,7 @@ bool SqliteStore::Prepare() {
                          "value = excluded.value",
                          _upsert) &&
         PrepareStatement("DELETE FROM entries WHERE key = ?1", _delete) &&
-        // A save of version 1 has no checksum table to prepare against until its first flush.
-        (!_checksummed || PrepareStatement(UPDATE_CHECKSUM, _checksum))) {
+        PrepareStatement(SqliteSaveFile::WRITE_CHECKSUM, _checksum)) {
         // A frame never waits on a lock: a flush that finds the file held by another program fails
         // at once and is tried again next frame. (Another copy of the game cannot hold it at all.)
         sqlite3_busy_timeout(_db.get(), 0);
@@ -278,11 +281,8 @@ bool SqliteStore::WriteChange(const std::string& key, const std::optional<Value>
     return Step(upsert);
 }
 
-bool SqliteStore::AddChecksum() {
-    if (sqlite3_exec(_db.get(), CREATE_CHECKSUM, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    // Prepared once: should this transaction roll back, SQLite prepares it again against the table
-    // the next attempt makes.
-    return _checksum || PrepareStatement(UPDATE_CHECKSUM, _checksum);
+bool SqliteStore::MarkChecksummed() {
+    return sqlite3_exec(_db.get(), MARK_CHECKSUMMED, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool SqliteStore::WriteChecksum() {
@@ -295,7 +295,7 @@ bool SqliteStore::WriteChecksum() {
 
 bool SqliteStore::Persist(const Changes& changes) {
     if (!Step(_begin.get())) return Fail();
-    if (!_checksummed && !AddChecksum()) return Fail();
+    if (!_checksummed && !MarkChecksummed()) return Fail();
     for (const auto& [key, value] : changes)
         if (!WriteChange(key, value)) return Fail();
     if (!WriteChecksum()) return Fail();

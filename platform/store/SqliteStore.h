@@ -84,8 +84,8 @@ private:
     bool PrepareStatement(const char* sql, Statement& out);
     bool Step(sqlite3_stmt* statement);
     bool WriteChange(const std::string& key, const std::optional<Value>& value);
-    // Gives a save of schema version 1 its checksum table, inside the flush's transaction.
-    bool AddChecksum();
+    // Makes a save of schema version 1 one of version 2, inside the flush that adds its checksum.
+    bool MarkChecksummed();
     bool WriteChecksum();
     bool Fail();
 

@@ -1,5 +1,7 @@
 #include "platform/store/StoreChecksum.h"
 
+#include <bit>
+
 namespace platform {
 
 namespace {
@@ -21,7 +23,9 @@ uint64_t Mix(uint64_t x) {
 
 class Hash {
 public:
-    void Add(uint64_t word) { _state = Mix(_state ^ word) * STEP + 1; }
+    // For fixed input each step is one-to-one on the state, so two entries that differ in a single
+    // word always hash apart; the rotation carries the high bits a product makes into the next step.
+    void Add(uint64_t word) { _state = std::rotl((_state ^ word) * STEP, 29); }
     // The length goes in first, so that where one part ends and the next begins is part of the hash.
     void Add(std::string_view bytes) {
         Add(static_cast<uint64_t>(bytes.size()));

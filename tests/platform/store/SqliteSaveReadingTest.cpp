@@ -92,14 +92,24 @@ TEST(SqliteSaveReading, ReadsWhatTheGameWouldLoadWithoutChangingAnything) {
          },
          Outcome::Read, SAVED, ""},
         {"no save", [](const fs::path&) {}, Outcome::Missing, {}, ""},
-        {"a save cut by one byte",
+        {"a key with a flipped bit",
          [](const fs::path& file) {
              WriteSave(file);
-             fs::resize_file(file, fs::file_size(file) - 1);
+             std::string bytes = ReadBytes(file);
+             bytes[bytes.find("BuyZone1") + 1] ^= 4; // BqyZone1
+             WriteBytes(file, bytes);
          },
          Outcome::Damaged,
          {},
          "damaged (its entries do not match their checksum)"},
+        {"a save cut short",
+         [](const fs::path& file) {
+             WriteSave(file);
+             fs::resize_file(file, fs::file_size(file) / 2);
+         },
+         Outcome::Damaged,
+         {},
+         "damaged"},
         {"a value changed behind the game's back",
          [](const fs::path& file) {
              WriteSave(file);

@@ -218,8 +218,11 @@ TEST(SqliteStore, EntriesChangedBehindTheStoresBackAreDamage) {
         {"a key renamed", "UPDATE entries SET key = 'BqyZone1' WHERE key = 'BuyZone1'", "checksum"},
         {"an entry gone", "DELETE FROM entries WHERE key = 'skin'", "checksum"},
         {"an entry added", "INSERT INTO entries VALUES('BuyZone2', 1)", "checksum"},
-        {"the checksum gone", "DELETE FROM checksum", "checksum is missing"},
-        {"the checksum table gone", "DROP TABLE checksum", "checksum is missing"},
+        {"the checksum changed", "UPDATE entries SET value = value + 1 WHERE typeof(key) = 'blob'",
+         "checksum"},
+        {"the checksum not a number", "UPDATE entries SET value = 'x' WHERE typeof(key) = 'blob'",
+         "checksum is not a number"},
+        {"the checksum gone", "DELETE FROM entries WHERE typeof(key) = 'blob'", "checksum is missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
