@@ -151,7 +151,9 @@ TEST(CommandLineTest, SaveShowChangesNothingAndFailsOnADamagedSave) {
     EXPECT_EQ(nlohmann::json::parse(show.out), (nlohmann::json{{"index-level", 4}, {"BuyZone1", 1}}));
     EXPECT_EQ(FolderContents(folder), good) << "showing left files behind or changed one";
 
-    std::filesystem::resize_file(folder / "save.db", std::filesystem::file_size(folder / "save.db") - 1);
+    std::string bytes = good.at("save.db");
+    bytes[bytes.find("BuyZone1") + 1] ^= 4; // a bought zone renamed BqyZone1
+    std::ofstream(folder / "save.db", std::ios::binary | std::ios::trunc) << bytes;
     const auto damaged = FolderContents(folder);
     const Outcome broken = Bakeline({"save", "show", "--save", folder.string()});
     EXPECT_EQ(broken.code, 1);
