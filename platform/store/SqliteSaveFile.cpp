@@ -117,7 +117,13 @@ Inspection CheckSum(int64_t version, const StoredChecksum& checksum, Inspection 
 Inspection InspectInTransaction(sqlite3* db) {
     std::string check;
     int rc = SqliteSaveFile::QueryText(db, "PRAGMA quick_check(1)", check);
-    if (rc != SQLITE_OK) return Failure(db, rc, "cannot read it");
+    if (rc != SQLITE_OK) {
+        Inspection failed = Failure(db, rc, "cannot read it");
+        // The first read of the file: a plain error here is a header SQLite does not accept (a
+        // schema format it does not know, say), not a lock or a permission.
+        if ((rc & 0xff) == SQLITE_ERROR) failed.verdict = Verdict::Damaged;
+        return failed;
+    }
     if (check != "ok") return Damaged(fmt::format("integrity check failed: {}", check));
     int64_t applicationId = 0, version = 0, objects = 0;
     if ((rc = QueryInt(db, "PRAGMA application_id", applicationId)) != SQLITE_OK ||

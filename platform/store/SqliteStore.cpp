@@ -87,6 +87,10 @@ bool CreateSave(const fs::path& file, std::string& error) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(scratch.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteStore::Database db(raw);
+    // No disk flushes for an empty save: should the system go down before the file reaches the disk,
+    // what takes the save file's name is unreadable and goes aside like any damaged file, and
+    // nothing is lost but the empty save.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, CREATE_ENTRIES, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {

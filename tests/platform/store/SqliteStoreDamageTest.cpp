@@ -100,6 +100,17 @@ std::vector<Damage> FlipsInKeysAndValues(const std::string& saved) {
     return out;
 }
 
+// Every bit of SQLite's 100-byte file header: page size, format numbers, counters, our marks.
+std::vector<Damage> FlipsInTheHeader(const std::string& saved) {
+    std::vector<Damage> out;
+    for (size_t at = 0; at < 100; ++at) {
+        for (int bit = 0; bit < 8; ++bit)
+            out.push_back(
+                {"header bit " + std::to_string(bit) + " at " + std::to_string(at), Flipped(saved, at, bit)});
+    }
+    return out;
+}
+
 std::vector<Damage> RandomFlips(const std::string& saved, int count) {
     std::mt19937 random(314159);
     std::vector<Damage> out;
@@ -177,6 +188,14 @@ TEST(SqliteStoreDamage, AFlippedBitInAKeyOrValueIsNoticed) {
     const std::string saved = SavedBytes();
     Tally tally;
     for (const Damage& damage : FlipsInKeysAndValues(saved))
+        CheckDamage(damage, SavedValues(), tally);
+    EXPECT_GT(tally.movedAside, 0);
+}
+
+TEST(SqliteStoreDamage, AFlippedBitInTheFileHeaderLoadsTheSavedValuesOrIsMovedAside) {
+    const std::string saved = SavedBytes();
+    Tally tally;
+    for (const Damage& damage : FlipsInTheHeader(saved))
         CheckDamage(damage, SavedValues(), tally);
     EXPECT_GT(tally.movedAside, 0);
 }
