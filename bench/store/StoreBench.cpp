@@ -198,34 +198,42 @@ BENCHMARK(BM_RawFrameWithChecksum)
 BENCHMARK(BM_StoreFrameWhileLocked)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChecksumOfSave)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 
+// The ratios from the medians, of the time on the clock and of the processor time: the clock
+// includes waiting for the file system, which other programs on the machine share.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                _times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+                _times[r.run_name.function_name + "/" + r.run_name.args] = {r.GetAdjustedRealTime(),
+                                                                            r.GetAdjustedCPUTime()};
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n");
         for (const char* keys : {"40", "400"}) {
-            const double store = Time("BM_StoreFrame/", keys), raw = Time("BM_RawFrame/", keys),
-                         rawSum = Time("BM_RawFrameWithChecksum/", keys);
-            if (store <= 0 || raw <= 0 || rawSum <= 0) continue;
+            const Times store = Find("BM_StoreFrame/", keys), raw = Find("BM_RawFrame/", keys),
+                        rawSum = Find("BM_RawFrameWithChecksum/", keys);
+            if (store.wall <= 0 || raw.wall <= 0 || rawSum.wall <= 0) continue;
             std::printf("save of %s keys, a frame writing %zu: store with checksum / raw commit without: "
-                        "%.2fx; raw with checksum / raw without: %.2fx\n",
-                        keys, std::size(FRAME_KEYS), store / raw, rawSum / raw);
+                        "%.2fx (processor %.2fx); raw with checksum / raw without: %.2fx (processor %.2fx)\n",
+                        keys, std::size(FRAME_KEYS), store.wall / raw.wall, store.cpu / raw.cpu,
+                        rawSum.wall / raw.wall, rawSum.cpu / raw.cpu);
         }
     }
 
 private:
-    double Time(const std::string& name, const char* arg) const {
+    struct Times {
+        double wall = 0;
+        double cpu = 0;
+    };
+    Times Find(const std::string& name, const char* arg) const {
         auto it = _times.find(name + arg);
-        return it == _times.end() ? 0.0 : it->second;
+        return it == _times.end() ? Times{} : it->second;
     }
-    std::map<std::string, double> _times;
+    std::map<std::string, Times> _times;
 };
 
 } // namespace
