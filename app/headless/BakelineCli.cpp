@@ -36,6 +36,10 @@ bool SetupFor(const SaveOptions& save, uint64_t seed, bool recordHaptics, Sessio
     std::optional<std::string> folder = save.Folder(error);
     if (!folder) return false;
     SaveLocation::Opening opening = SaveLocation::Open(*folder);
+    if (opening.inUse && save.stopWhenInUse) {
+        error = opening.problem + "; quit it first";
+        return false;
+    }
     setup.store = std::move(opening.store);
     setup.warnings = std::move(opening.warnings);
     if (opening.durable) setup.analyticsFolder = *folder;

@@ -49,6 +49,8 @@ struct CliExtensions {
 struct SaveOptions {
     std::string path;
     bool fresh = false;
+    // A save another process plays on stops the command; otherwise it plays on without saving.
+    bool stopWhenInUse = false;
     void AddTo(CLI::App& command, bool offerFresh);
     // The folder the save lives in: --save, else the user's data folder. Empty with an error.
     std::optional<std::string> Folder(std::string& error) const;

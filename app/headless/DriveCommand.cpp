@@ -28,6 +28,9 @@ int RunDrive(const DriveOptions& o, Io& io) {
         io.err << "bakeline drive: " << error << '\n';
         return 1;
     }
+    // Also in the log that "events" reports, but a script that never asks should still be told.
+    for (const std::string& warning : setup.warnings)
+        io.err << "bakeline drive: warning: " << warning << '\n';
     // Analytics stay on the recording services so that "events" can report them.
     setup.analyticsFolder.clear();
     GameSession session(std::move(setup));

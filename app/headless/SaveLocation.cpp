@@ -1,7 +1,5 @@
 #include "app/headless/SaveLocation.h"
 
-#include "platform/store/SqliteStore.h"
-
 #include <cstdlib>
 
 namespace app {
@@ -28,16 +26,27 @@ std::filesystem::path SaveLocation::DefaultDirectory(const Environment& environm
 
 SaveLocation::Opening SaveLocation::Open(const std::filesystem::path& directory) {
     Opening opening;
-    platform::SqliteStoreOpening sqlite = platform::OpenSqliteStore(directory / FILE_NAME);
+    platform::SqliteStoreOpening sqlite = OpenFile(directory);
     opening.warnings = std::move(sqlite.warnings);
     if (sqlite.store) {
         opening.store = std::move(sqlite.store);
         opening.durable = true;
         return opening;
     }
-    opening.warnings.push_back(sqlite.error + "; playing on without a save: progress will not be saved");
+    opening.inUse = sqlite.inUse;
+    opening.problem = sqlite.error;
+    if (sqlite.inUse) opening.problem += " (another bakeline playing on it)";
+    opening.warnings.push_back(opening.problem + "; playing on without a save: progress will not be saved");
     opening.store = std::make_unique<platform::MemoryStore>();
     return opening;
+}
+
+platform::SqliteStoreOpening SaveLocation::OpenFile(const std::filesystem::path& directory) {
+    return platform::OpenSqliteStore(directory / FILE_NAME);
+}
+
+platform::SqliteSaveReading SaveLocation::Read(const std::filesystem::path& directory) {
+    return platform::ReadSqliteSave(directory / FILE_NAME);
 }
 
 } // namespace app

@@ -89,7 +89,10 @@ int RunPlay(const PlayOptions& o, Io& io) {
 
     std::string error;
     SessionSetup setup;
-    if (!SetupFor(o.save, o.seed.value_or(ClockSeed()), false, setup, error)) return Fail(io, error);
+    // A player in a window would not see that nothing is saved: a save in use stops the game.
+    SaveOptions save = o.save;
+    save.stopWhenInUse = true;
+    if (!SetupFor(save, o.seed.value_or(ClockSeed()), false, setup, error)) return Fail(io, error);
     setup.audioBackEnd = std::make_unique<platform::OpenAlAudio>();
     GameSession session(std::move(setup));
     if (const platform::AudioFacility& audio = session.GetWorld().GetAudio();

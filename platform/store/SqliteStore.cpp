@@ -1,11 +1,11 @@
 #include "platform/store/SqliteStore.h"
 
+#include "platform/store/SqliteSaveFile.h"
+#include "platform/store/StoreChecksum.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fmt/format.h>
-#include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -15,158 +15,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* CREATE_SCHEMA =
-    "BEGIN;"
-    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA application_id = 1113680741;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
-static_assert(SqliteStore::APPLICATION_ID == 1113680741 && SqliteStore::SCHEMA_VERSION == 1,
-              "CREATE_SCHEMA writes these values");
+constexpr const char* CREATE_ENTRIES =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+constexpr const char* MARK_AS_OURS = "PRAGMA application_id = 1113680741;";
+// A save of version 1 becomes one of version 2 with its first flush, which writes the checksum of
+// its entries in the same transaction.
+constexpr const char* MARK_CHECKSUMMED = "PRAGMA user_version = 2;";
+static_assert(SqliteStore::APPLICATION_ID == 1113680741 && SqliteStore::SCHEMA_VERSION == 2,
+              "the schema statements write these values");
 
-// The companion files SQLite may keep beside a database; they travel with it when it is moved.
-constexpr const char* COMPANION_SUFFIXES[] = {"-wal", "-shm", "-journal"};
-
-enum class Verdict {
-    Ours,     // a save file of this game: use what it holds
-    Fresh,    // an empty database (new file): give it our schema
-    Damaged,  // unreadable or someone else's: move it aside
-    Unusable, // cannot be opened or written at all: give up with an error
-};
+using Verdict = SqliteSaveFile::Verdict;
 
 struct Attempt {
-    Verdict verdict = Verdict::Unusable;
-    std::string reason;
+    SqliteSaveFile::Inspection inspection;
     SqliteStore::Database db;
-    Store::Values values;
-    std::vector<std::string> warnings;
 };
 
-bool IsDamageCode(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
-// The verdict for a failed call: damage means the file, anything else (locks, I/O, permissions)
-// means we cannot tell and must not touch it.
 Attempt Failure(sqlite3* db, int rc, const char* what) {
     Attempt a;
-    a.verdict = IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unusable;
-    a.reason = fmt::format("{}: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    a.inspection.verdict = SqliteSaveFile::IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unusable;
+    a.inspection.reason =
+        fmt::format("{}: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     return a;
 }
 
-// Text of a column, embedded NULs included.
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    if (text == nullptr) return {};
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
-}
-
-// Runs a statement that yields a row and leaves `statement` on it.
-int QueryRow(sqlite3* db, const char* sql, SqliteStore::Statement& statement) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    statement.reset(raw);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(raw);
-    if (rc == SQLITE_ROW) return SQLITE_OK;
-    return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-}
-
-int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
-    SqliteStore::Statement statement;
-    const int rc = QueryRow(db, sql, statement);
-    if (rc == SQLITE_OK) out = sqlite3_column_int64(statement.get(), 0);
-    return rc;
-}
-
-int QueryText(sqlite3* db, const char* sql, std::string& out) {
-    SqliteStore::Statement statement;
-    const int rc = QueryRow(db, sql, statement);
-    if (rc == SQLITE_OK) out = ColumnText(statement.get(), 0);
-    return rc;
-}
-
-// Reads every entry. Values of a kind the store cannot hold are left out with a warning.
-int LoadEntries(sqlite3* db, Attempt& a) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM entries", -1, &raw, nullptr);
-    SqliteStore::Statement statement(raw);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::string key = ColumnText(raw, 0);
-        const int type = sqlite3_column_type(raw, 1);
-        if (type == SQLITE_INTEGER) {
-            const int64_t v = sqlite3_column_int64(raw, 1);
-            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-                a.values.emplace(std::move(key), static_cast<int32_t>(v));
-            } else {
-                a.warnings.push_back(
-                    fmt::format("key '{}' holds {}, outside the integer range; ignored", key, v));
-            }
-        } else if (type == SQLITE_TEXT) {
-            a.values.emplace(std::move(key), ColumnText(raw, 1));
-        } else {
-            a.warnings.push_back(fmt::format("key '{}' holds neither an integer nor a text; ignored", key));
-        }
-    }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-// Decides what the opened file is, reading only: a file that turns out not to be ours is moved
-// aside exactly as it was found.
-Attempt Inspect(sqlite3* db) {
-    std::string check;
-    int rc = QueryText(db, "PRAGMA quick_check(1)", check);
-    if (rc != SQLITE_OK) return Failure(db, rc, "cannot read it");
-    if (check != "ok") {
-        Attempt a;
-        a.verdict = Verdict::Damaged;
-        a.reason = fmt::format("integrity check failed: {}", check);
-        return a;
-    }
-    int64_t applicationId = 0, version = 0, objects = 0;
-    if ((rc = QueryInt(db, "PRAGMA application_id", applicationId)) != SQLITE_OK ||
-        (rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK ||
-        (rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
-        return Failure(db, rc, "cannot read the header");
-    }
-    Attempt a;
-    a.verdict = Verdict::Damaged;
-    if (applicationId == 0 && version == 0 && objects == 0) {
-        a.verdict = Verdict::Fresh;
-    } else if (applicationId != SqliteStore::APPLICATION_ID) {
-        a.reason = "not a save file of this game (a database of another program)";
-    } else if (version != SqliteStore::SCHEMA_VERSION) {
-        a.reason = fmt::format("schema version {}, expected {}", version, SqliteStore::SCHEMA_VERSION);
-    } else if ((rc = LoadEntries(db, a)) != SQLITE_OK) {
-        a.reason = fmt::format("cannot read the entries: {}", sqlite3_errmsg(db));
-        if (!IsDamageCode(rc) && (rc & 0xff) != SQLITE_ERROR) a.verdict = Verdict::Unusable;
-    } else {
-        a.verdict = Verdict::Ours;
-    }
-    return a;
-}
-
-// Sets the connection up for writing; on a fresh file also writes the schema.
+// Sets the connection up for writing.
 Attempt Ready(Attempt a) {
     sqlite3* db = a.db.get();
     std::string mode;
-    int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode);
+    int rc = SqliteSaveFile::QueryText(db, "PRAGMA journal_mode = WAL", mode);
     if (rc != SQLITE_OK) return Failure(db, rc, "cannot switch to write-ahead logging");
     if (mode != "wal")
-        a.warnings.push_back(fmt::format("write-ahead logging unavailable, journal mode '{}'", mode));
+        a.inspection.warnings.push_back(
+            fmt::format("write-ahead logging unavailable, journal mode '{}'", mode));
     rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc, "cannot set the sync mode");
-    if (a.verdict == Verdict::Fresh) {
-        rc = sqlite3_exec(db, CREATE_SCHEMA, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            Attempt failed = Failure(db, rc, "cannot write the schema");
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return failed;
-        }
-    }
     // From here on the file is ours: fold the log back in when the store closes.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;
@@ -174,24 +57,69 @@ Attempt Ready(Attempt a) {
 
 Attempt TryOpen(const fs::path& file) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The file exists by now; opening must not make an empty one if it has gone.
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     SqliteStore::Database db(raw);
     if (rc != SQLITE_OK) return Failure(raw, rc, "cannot open");
     sqlite3_extended_result_codes(raw, 1);
     // Until the file is known to be ours, closing must not checkpoint a log into it.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Another process may briefly hold the file (a second copy of the game, a backup tool).
+    // A program other than the game may briefly hold the file (a backup tool).
     sqlite3_busy_timeout(raw, 250);
     if (sqlite3_db_readonly(raw, "main") == 1) {
         Attempt a;
-        a.reason = "the file is read-only";
+        a.inspection.reason = "the file is read-only";
         return a;
     }
-    Attempt a = Inspect(raw);
+    Attempt a;
+    a.inspection = SqliteSaveFile::Inspect(raw);
     a.db = std::move(db);
-    if (a.verdict == Verdict::Ours || a.verdict == Verdict::Fresh) a = Ready(std::move(a));
-    if (a.verdict == Verdict::Damaged || a.verdict == Verdict::Unusable) a.db.reset();
+    if (a.inspection.verdict == Verdict::Ours) a = Ready(std::move(a));
+    if (a.inspection.verdict != Verdict::Ours) a.db.reset();
     return a;
+}
+
+// Makes an empty save under a scratch name and gives it the save file's name once it is whole, so
+// a game killed while making it leaves either no save file or a whole one.
+bool CreateSave(const fs::path& file, std::string& error) {
+    const fs::path scratch = SqliteSaveFile::WithSuffix(file, ".new");
+    SqliteSaveFile::Remove(scratch); // left by a game killed while making it
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(scratch.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteStore::Database db(raw);
+    // No disk flushes for an empty save: should the system go down before the file reaches the disk,
+    // what takes the save file's name is unreadable and goes aside like any damaged file, and
+    // nothing is lost but the empty save.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, CREATE_ENTRIES, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        // The checksum of no entries is 0.
+        sqlite3_stmt* checksum = nullptr;
+        rc = sqlite3_prepare_v2(raw, SqliteSaveFile::WRITE_CHECKSUM, -1, &checksum, nullptr);
+        SqliteStore::Statement statement(checksum);
+        if (rc == SQLITE_OK) sqlite3_bind_int64(checksum, 1, static_cast<int64_t>(StoreChecksum::Of({})));
+        if (rc == SQLITE_OK && (rc = sqlite3_step(checksum)) == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    for (const char* sql : {MARK_AS_OURS, MARK_CHECKSUMMED, "COMMIT", "PRAGMA journal_mode = WAL"}) {
+        if (rc == SQLITE_OK) rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        error = fmt::format("cannot create the save file '{}': {}", scratch.string(),
+                            raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        db.reset();
+        SqliteSaveFile::Remove(scratch);
+        return false;
+    }
+    db.reset(); // folds the log into the file and removes it
+    std::error_code ec;
+    fs::rename(scratch, file, ec);
+    if (ec) {
+        error = fmt::format("cannot create the save file '{}': {}", file.string(), ec.message());
+        SqliteSaveFile::Remove(scratch);
+        return false;
+    }
+    return true;
 }
 
 bool EnsureUsablePlace(const fs::path& file, std::string& error) {
@@ -223,49 +151,37 @@ bool EnsureUsablePlace(const fs::path& file, std::string& error) {
     return true;
 }
 
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
-    fs::path out = file;
-    out += suffix;
-    return out;
-}
-
-bool AnyExists(const fs::path& file) {
-    std::error_code ec;
-    if (fs::exists(file, ec)) return true;
-    for (const char* suffix : COMPANION_SUFFIXES)
-        if (fs::exists(WithSuffix(file, suffix), ec)) return true;
-    return false;
-}
-
-fs::path AsideName(const fs::path& file) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const fs::path base = WithSuffix(file, std::string(".damaged-") + stamp);
-    fs::path candidate = base;
-    for (int n = 2; AnyExists(candidate); ++n)
-        candidate = WithSuffix(base, fmt::format("-{}", n));
-    return candidate;
-}
-
-// Moves the file and its companions aside under one new name, so the aside copy opens as it was.
-bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
-    aside = AsideName(file);
-    std::error_code ec;
-    if (fs::exists(file, ec)) fs::rename(file, aside, ec);
-    for (const char* suffix : COMPANION_SUFFIXES) {
-        if (ec) break;
-        const fs::path companion = WithSuffix(file, suffix);
-        if (fs::exists(companion, ec)) fs::rename(companion, WithSuffix(aside, suffix), ec);
-    }
-    if (ec) {
-        error = fmt::format("the save file '{}' is damaged and cannot be moved aside to '{}': {}",
-                            file.string(), aside.string(), ec.message());
+// Takes the save for this process. False when there is no going on (the save is in use).
+bool Lock(const fs::path& file, SqliteStoreLock& lock, SqliteStoreOpening& out) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::string error;
+    switch (SqliteStoreLock::Take(dir, SqliteStoreLock::Mode::Exclusive, lock, error)) {
+    case SqliteStoreLock::Outcome::Held:
+        return true;
+    case SqliteStoreLock::Outcome::InUse:
+        out.inUse = true;
+        out.error = fmt::format("the save file '{}' is in use by another process", file.string());
         return false;
+    case SqliteStoreLock::Outcome::Unavailable:
+        out.warnings.push_back(error + "; another process could write the save at the same time");
+        return true;
     }
     return true;
+}
+
+// The save file is missing: a log or journal left without it would be replayed into the new file
+// by SQLite, so it goes aside like a damaged file.
+bool CreateMissing(const fs::path& file, SqliteStoreOpening& out) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) return true;
+    if (SqliteSaveFile::AnyExists(file)) {
+        fs::path aside;
+        if (!SqliteSaveFile::MoveAside(file, aside, out.error)) return false;
+        out.warnings.push_back(fmt::format(
+            "the save file '{}' is missing but its log is there; moved the log to '{}' and starting afresh",
+            file.string(), aside.string()));
+    }
+    return CreateSave(file, out.error);
 }
 
 } // namespace
@@ -281,22 +197,27 @@ void SqliteStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const 
 SqliteStoreOpening OpenSqliteStore(const fs::path& file) {
     SqliteStoreOpening out;
     if (!EnsureUsablePlace(file, out.error)) return out;
+    SqliteStoreLock lock;
+    if (!Lock(file, lock, out)) return out;
+    if (!CreateMissing(file, out)) return out;
     Attempt a = TryOpen(file);
-    if (a.verdict == Verdict::Damaged) {
+    if (a.inspection.verdict == Verdict::Damaged) {
         fs::path aside;
-        if (!MoveAside(file, aside, out.error)) return out;
+        if (!SqliteSaveFile::MoveAside(file, aside, out.error)) return out;
         out.warnings.push_back(
             fmt::format("the save file '{}' is damaged ({}); moved it to '{}' and starting afresh",
-                        file.string(), a.reason, aside.string()));
+                        file.string(), a.inspection.reason, aside.string()));
+        if (!CreateSave(file, out.error)) return out;
         a = TryOpen(file);
     }
-    if (a.verdict != Verdict::Ours && a.verdict != Verdict::Fresh) {
-        out.error = fmt::format("cannot use the save file '{}': {}", file.string(), a.reason);
+    if (a.inspection.verdict != Verdict::Ours) {
+        out.error = fmt::format("cannot use the save file '{}': {}", file.string(), a.inspection.reason);
         return out;
     }
-    for (auto& warning : a.warnings)
+    for (auto& warning : a.inspection.warnings)
         out.warnings.push_back(fmt::format("save file '{}': {}", file.string(), warning));
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(a.db), std::move(a.values)));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(
+        file, std::move(lock), std::move(a.db), std::move(a.inspection.values), a.inspection.checksummed));
     if (!store->Prepare()) {
         out.error = fmt::format("cannot use the save file '{}': {}", file.string(), store->LastError());
         return out;
@@ -305,8 +226,8 @@ SqliteStoreOpening OpenSqliteStore(const fs::path& file) {
     return out;
 }
 
-SqliteStore::SqliteStore(fs::path file, Database db, Values values)
-    : _file(std::move(file)), _db(std::move(db)) {
+SqliteStore::SqliteStore(fs::path file, SqliteStoreLock lock, Database db, Values values, bool checksummed)
+    : _file(std::move(file)), _lock(std::move(lock)), _db(std::move(db)), _checksummed(checksummed) {
     Load(std::move(values));
 }
 
@@ -315,23 +236,28 @@ SqliteStore::~SqliteStore() {
     if (_upsert) Flush();
 }
 
+bool SqliteStore::PrepareStatement(const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    if (rc == SQLITE_OK) return true;
+    _lastError = sqlite3_errmsg(_db.get());
+    return false;
+}
+
 bool SqliteStore::Prepare() {
-    const auto prepare = [this](const char* sql, Statement& out) {
-        sqlite3_stmt* raw = nullptr;
-        const int rc = sqlite3_prepare_v3(_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        out.reset(raw);
-        return rc == SQLITE_OK;
-    };
-    if (prepare("BEGIN IMMEDIATE", _begin) && prepare("COMMIT", _commit) && prepare("ROLLBACK", _rollback) &&
-        prepare("INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-                "excluded.value",
-                _upsert) &&
-        prepare("DELETE FROM entries WHERE key = ?1", _delete)) {
-        // A frame must not stall on someone else's lock: the flush fails and is retried next frame.
-        sqlite3_busy_timeout(_db.get(), 10);
+    if (PrepareStatement("BEGIN IMMEDIATE", _begin) && PrepareStatement("COMMIT", _commit) &&
+        PrepareStatement("ROLLBACK", _rollback) &&
+        PrepareStatement("INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET "
+                         "value = excluded.value",
+                         _upsert) &&
+        PrepareStatement("DELETE FROM entries WHERE key = ?1", _delete) &&
+        PrepareStatement(SqliteSaveFile::WRITE_CHECKSUM, _checksum)) {
+        // A frame never waits on a lock: a flush that finds the file held by another program fails
+        // at once and is tried again next frame. (Another copy of the game cannot hold it at all.)
+        sqlite3_busy_timeout(_db.get(), 0);
         return true;
     }
-    _lastError = sqlite3_errmsg(_db.get());
     _upsert.reset();
     return false;
 }
@@ -359,11 +285,26 @@ bool SqliteStore::WriteChange(const std::string& key, const std::optional<Value>
     return Step(upsert);
 }
 
+bool SqliteStore::MarkChecksummed() {
+    return sqlite3_exec(_db.get(), MARK_CHECKSUMMED, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteStore::WriteChecksum() {
+    // What the entries will be once this transaction commits: the writes of every earlier flush
+    // and of this one, which is exactly what the store holds in memory.
+    const uint64_t checksum = StoreChecksum::Of(Entries());
+    sqlite3_bind_int64(_checksum.get(), 1, static_cast<int64_t>(checksum));
+    return Step(_checksum.get());
+}
+
 bool SqliteStore::Persist(const Changes& changes) {
     if (!Step(_begin.get())) return Fail();
+    if (!_checksummed && !MarkChecksummed()) return Fail();
     for (const auto& [key, value] : changes)
         if (!WriteChange(key, value)) return Fail();
+    if (!WriteChecksum()) return Fail();
     if (!Step(_commit.get())) return Fail();
+    _checksummed = true;
     if (!_lastError.empty()) _lastError.clear();
     return true;
 }

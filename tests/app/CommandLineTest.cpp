@@ -124,6 +124,81 @@ TEST(CommandLineTest, SaveShowPrintsTheKeysAndResetClearsThem) {
     std::filesystem::remove_all(folder);
 }
 
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        out[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+void WriteSave(const std::filesystem::path& folder) {
+    app::SaveLocation::Opening opening = app::SaveLocation::Open(folder);
+    ASSERT_TRUE(opening.durable);
+    opening.store->SetInt("index-level", 4);
+    opening.store->SetInt("BuyZone1", 1);
+    ASSERT_TRUE(opening.store->Flush());
+}
+
+TEST(CommandLineTest, SaveShowChangesNothingAndFailsOnADamagedSave) {
+    const std::filesystem::path folder = TempFolder("show");
+    WriteSave(folder);
+    const auto good = FolderContents(folder);
+    const Outcome show = Bakeline({"save", "show", "--save", folder.string()});
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(nlohmann::json::parse(show.out), (nlohmann::json{{"index-level", 4}, {"BuyZone1", 1}}));
+    EXPECT_EQ(FolderContents(folder), good) << "showing left files behind or changed one";
+
+    std::string bytes = good.at("save.db");
+    bytes[bytes.find("BuyZone1") + 1] ^= 4; // a bought zone renamed BqyZone1
+    std::ofstream(folder / "save.db", std::ios::binary | std::ios::trunc) << bytes;
+    const auto damaged = FolderContents(folder);
+    const Outcome broken = Bakeline({"save", "show", "--save", folder.string()});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_NE(broken.err.find("is damaged"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find((folder / "save.db").string()), std::string::npos) << broken.err;
+    EXPECT_EQ(FolderContents(folder), damaged) << "showing moved or replaced the damaged save";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CommandLineTest, ASaveInUseIsNotPlayedOnOrChangedByASecondBakeline) {
+    const std::filesystem::path folder = TempFolder("in-use");
+    WriteSave(folder);
+    app::SaveLocation::Opening game = app::SaveLocation::Open(folder);
+    ASSERT_TRUE(game.durable);
+
+    // A run of the bot plays on without saving, and says so.
+    const Outcome sim = Bakeline({"sim", "--autoplay", "--levels", "1", "--save", folder.string()});
+    EXPECT_EQ(sim.code, 0) << sim.err;
+    EXPECT_NE(sim.err.find("in use by another process"), std::string::npos) << sim.err;
+    EXPECT_NE(sim.err.find("progress will not be saved"), std::string::npos) << sim.err;
+    const Outcome drive = Bakeline({"drive", "--save", folder.string()}, "{\"cmd\":\"quit\"}\n");
+    EXPECT_NE(drive.err.find("in use by another process"), std::string::npos) << drive.err;
+    // A game in a window stops before it starts.
+    app::SaveOptions play{folder.string()};
+    play.stopWhenInUse = true;
+    app::SessionSetup setup;
+    std::string error;
+    EXPECT_FALSE(app::SetupFor(play, 1, false, setup, error));
+    EXPECT_NE(error.find("in use by another process"), std::string::npos) << error;
+    // The save tools leave it alone.
+    for (const char* action : {"show", "reset"}) {
+        const Outcome tool = Bakeline({"save", action, "--save", folder.string()});
+        EXPECT_EQ(tool.code, 1) << action;
+        EXPECT_NE(tool.err.find("in use by another process"), std::string::npos) << tool.err;
+    }
+
+    game.store->SetInt("index-level", 5); // the game that has the save goes on saving
+    ASSERT_TRUE(game.store->Flush());
+    game.store.reset();
+    const Outcome show = Bakeline({"save", "show", "--save", folder.string()});
+    EXPECT_EQ(nlohmann::json::parse(show.out), (nlohmann::json{{"index-level", 5}, {"BuyZone1", 1}}));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(CommandLineTest, TheSaveFolderFollowsTheDataFolderRules) {
     const struct {
         std::map<std::string, std::string> environment;

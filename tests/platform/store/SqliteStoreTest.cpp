@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -39,10 +40,12 @@ private:
     sqlite3* _db = nullptr;
 };
 
-std::vector<fs::path> AsideFiles(const fs::path& dir) {
+// The files moved aside; with `companions` false, the moved save files only.
+std::vector<fs::path> AsideFiles(const fs::path& dir, bool companions = true) {
     std::vector<fs::path> out;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
+        if (!companions && (name.ends_with("-wal") || name.ends_with("-shm"))) continue;
         if (name.rfind("save.db.damaged-", 0) == 0) out.push_back(entry.path());
     }
     std::sort(out.begin(), out.end());
@@ -149,6 +152,158 @@ TEST(SqliteStore, FailedFlushKeepsTheWritesAndRetries) {
     EXPECT_EQ(reopened->GetInt("index-level"), 1);
 }
 
+// A save as the store wrote it before entries had a checksum (schema version 1).
+void WriteSaveWithoutChecksum(const fs::path& file) {
+    RawDb db(file);
+    db.Exec(
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO entries VALUES('index-level', 6), ('BuyZone1', 1), ('selectedKey:color000x', 'Mint');"
+        "PRAGMA application_id = " +
+        std::to_string(SqliteStore::APPLICATION_ID) + "; PRAGMA user_version = 1;");
+}
+
+int64_t QueryInt(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    int64_t out = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        out = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST(SqliteStore, ASaveWithoutAChecksumLoadsAndGainsOneWithItsNextWrite) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    WriteSaveWithoutChecksum(file);
+    const Store::Values saved = {
+        {"index-level", 6}, {"BuyZone1", 1}, {"selectedKey:color000x", std::string("Mint")}};
+    {
+        auto store = OpenClean(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->Entries(), saved);
+    }
+    // Opening alone writes nothing: the save is still as it was made.
+    EXPECT_EQ(QueryInt(file, "PRAGMA user_version"), 1);
+    {
+        auto store = OpenClean(file);
+        store->SetInt("index-level", 7);
+        ASSERT_TRUE(store->Flush()) << store->LastError();
+    }
+    EXPECT_EQ(QueryInt(file, "PRAGMA user_version"), SqliteStore::SCHEMA_VERSION);
+    Store::Values written = saved;
+    written["index-level"] = 7;
+    EXPECT_EQ(OpenClean(file)->Entries(), written);
+
+    // From now on the checksum guards it: a value changed behind the store's back is damage.
+    RawDb(file).Exec("UPDATE entries SET value = 1 WHERE key = 'index-level'");
+    SqliteStoreOpening opened = OpenSqliteStore(file);
+    ASSERT_EQ(opened.warnings.size(), 1u);
+    EXPECT_NE(opened.warnings[0].find("do not match their checksum"), std::string::npos)
+        << opened.warnings[0];
+    EXPECT_TRUE(opened.store->Entries().empty());
+}
+
+TEST(SqliteStore, EntriesChangedBehindTheStoresBackAreDamage) {
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* reason;
+    } cases[] = {
+        {"a value changed", "UPDATE entries SET value = 0 WHERE key = 'wallet'", "checksum"},
+        {"a key renamed", "UPDATE entries SET key = 'BqyZone1' WHERE key = 'BuyZone1'", "checksum"},
+        {"an entry gone", "DELETE FROM entries WHERE key = 'skin'", "checksum"},
+        {"an entry added", "INSERT INTO entries VALUES('BuyZone2', 1)", "checksum"},
+        {"the checksum changed", "UPDATE entries SET value = value + 1 WHERE typeof(key) = 'blob'",
+         "checksum"},
+        {"the checksum not a number", "UPDATE entries SET value = 'x' WHERE typeof(key) = 'blob'",
+         "checksum is not a number"},
+        {"the checksum gone", "DELETE FROM entries WHERE typeof(key) = 'blob'", "checksum is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "save.db";
+        {
+            auto store = OpenClean(file);
+            store->SetInt("wallet", 350);
+            store->SetInt("BuyZone1", 1);
+            store->SetString("skin", "Mintcolor");
+            ASSERT_TRUE(store->Flush());
+        }
+        RawDb(file).Exec(c.sql);
+        SqliteStoreOpening opened = OpenSqliteStore(file);
+        ASSERT_TRUE(opened.store) << opened.error;
+        ASSERT_EQ(opened.warnings.size(), 1u);
+        EXPECT_NE(opened.warnings[0].find("damaged"), std::string::npos) << opened.warnings[0];
+        EXPECT_NE(opened.warnings[0].find(c.reason), std::string::npos) << opened.warnings[0];
+        EXPECT_TRUE(opened.store->Entries().empty());
+        EXPECT_EQ(AsideFiles(dir.Path(), false).size(), 1u);
+    }
+}
+
+TEST(SqliteStore, ALogLeftWithoutItsSaveFileIsMovedAsideNotReplayedIntoANewSave) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    {
+        auto store = OpenClean(file);
+        store->SetInt("wallet", 350);
+        ASSERT_TRUE(store->Flush());
+    }
+    {
+        RawDb db(file); // a writer that died with frames in its log
+        db.Exec("UPDATE entries SET value = 1 WHERE key = 'wallet'");
+        db.KeepLogOnClose();
+    }
+    ASSERT_TRUE(fs::exists(dir / "save.db-wal"));
+    const std::string log = ReadBytes(dir / "save.db-wal");
+    fs::remove(file);
+
+    SqliteStoreOpening opened = OpenSqliteStore(file);
+    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_EQ(opened.warnings.size(), 1u);
+    EXPECT_NE(opened.warnings[0].find("its log is there"), std::string::npos) << opened.warnings[0];
+    EXPECT_TRUE(opened.store->Entries().empty());
+    std::vector<fs::path> aside = AsideFiles(dir.Path());
+    std::erase_if(aside, [](const fs::path& p) { return !p.string().ends_with("-wal"); });
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), log);
+}
+
+TEST(SqliteStore, ASaveIsUsedByOneProcessAtATime) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    auto first = OpenClean(file);
+    first->SetInt("wallet", 10);
+    ASSERT_TRUE(first->Flush());
+
+    // A second opening in this process holds a lock of its own, just as another process would.
+    SqliteStoreOpening second = OpenSqliteStore(file);
+    EXPECT_FALSE(second.store);
+    EXPECT_TRUE(second.inUse);
+    EXPECT_NE(second.error.find("'" + file.string() + "' is in use"), std::string::npos) << second.error;
+
+    // And another process is told the same, while the first goes on saving.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        SqliteStoreOpening other = OpenSqliteStore(file);
+        ::_exit(!other.store && other.inUse ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process opened the save";
+    first->SetInt("wallet", 11);
+    ASSERT_TRUE(first->Flush());
+
+    first.reset(); // closing the store frees the save
+    EXPECT_EQ(OpenClean(file)->GetInt("wallet"), 11);
+}
+
 // A save file of ours big enough to span many pages, folded into the main file (no log).
 void WriteLargeSave(const fs::path& file) {
     auto store = OpenClean(file);
@@ -189,7 +344,8 @@ const DamageCase DAMAGE_CASES[] = {
          RawDb db(file);
          db.Exec("CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                  "PRAGMA application_id = " +
-                 std::to_string(SqliteStore::APPLICATION_ID) + "; PRAGMA user_version = 2;");
+                 std::to_string(SqliteStore::APPLICATION_ID) +
+                 "; PRAGMA user_version = " + std::to_string(SqliteStore::SCHEMA_VERSION + 1) + ";");
      }},
     {"our header without the table",
      [](const fs::path& file) {
@@ -228,10 +384,7 @@ TEST(SqliteStore, DamagedFileIsMovedAsideUntouchedAndTheGameStartsAfresh) {
         EXPECT_NE(opened.warnings[0].find("damaged"), std::string::npos) << opened.warnings[0];
 
         // The log and index SQLite keeps beside a file travel with it (empty when there were none).
-        std::vector<fs::path> aside = AsideFiles(dir.Path());
-        std::erase_if(aside, [](const fs::path& p) {
-            return p.string().ends_with("-wal") || p.string().ends_with("-shm");
-        });
+        std::vector<fs::path> aside = AsideFiles(dir.Path(), false);
         ASSERT_EQ(aside.size(), 1u);
         const fs::path asideLog = aside[0].string() + "-wal";
         EXPECT_NE(opened.warnings[0].find(aside[0].string()), std::string::npos) << opened.warnings[0];
