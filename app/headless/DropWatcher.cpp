@@ -3,6 +3,10 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/stack/Stacker.h"
+#include "game/track/HandFree.h"
+#include "game/track/PitLeft.h"
+#include "game/track/PitRight.h"
+#include "game/track/Sell2.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
@@ -22,9 +26,11 @@ struct Stretch {
     float x0, x1, z0, z1;
 };
 
-// How far an item may be from a piece (track units, z counting four times x) and still be taken
-// for its victim: the item rides ahead of where the contact began by up to a frame's run.
+// How far an item may be from a piece (track units) and still be taken for its victim: the item
+// rides ahead of where the contact began by up to a frame's run, and sideways it is as wide as
+// the item's half width.
 constexpr float NEAR_ENOUGH = 2.0f;
+constexpr float ITEM_HALF = 0.6f;
 constexpr float PIT_WIDTH = 1.6f;
 
 float Outside(float v, float lo, float hi) {
@@ -60,13 +66,34 @@ const char* DropWatcher::KindAt(const content::LevelFile& level, float x, float 
     const char* best = "other";
     float bestDistance = NEAR_ENOUGH;
     for (const Stretch& s : stretches) {
-        const float d = Outside(z, s.z0, s.z1) + 0.25f * Outside(x, s.x0, s.x1);
+        const float d = Outside(z, s.z0, s.z1) + Outside(x, s.x0 - ITEM_HALF, s.x1 + ITEM_HALF);
         if (d < bestDistance) {
             bestDistance = d;
             best = s.kind;
         }
     }
     return best;
+}
+
+// Pits, hands and sell gates take the item they meet into their own keeping, and a block hides
+// it: what holds the item now tells what took it, and the holder's place where. The item's own
+// place may lie well before the piece (a newly taken item is still on its way into the line).
+const char* DropWatcher::TakenBy(const game::IStackable* item, Vec3& at) {
+    if (item == nullptr) return nullptr;
+    const platform::GameObject& object = item->GetGameObject();
+    if (!object.ActiveInHierarchy()) return "block";
+    const platform::Transform* parent = object.GetTransform().Parent();
+    if (parent == nullptr) return nullptr; // jumping off the stack: a block or a sweeper's push
+    const platform::GameObject& holder = parent->GetGameObject();
+    const char* kind = nullptr;
+    if (holder.GetComponent<game::PitLeft>() != nullptr || holder.GetComponent<game::PitRight>() != nullptr)
+        kind = "pit";
+    else if (holder.GetComponent<game::HandFree>() != nullptr)
+        kind = "hand";
+    else if (holder.GetComponent<game::Sell2>() != nullptr)
+        kind = "sell gate";
+    if (kind != nullptr) at.z = parent->Position().z;
+    return kind;
 }
 
 bool DropWatcher::AfterFrame(platform::World& world, std::string&) {
@@ -85,19 +112,22 @@ bool DropWatcher::AfterFrame(platform::World& world, std::string&) {
         if (!Contains(_taken, entry)) _taken.push_back(entry);
     }
     int gone = 0;
-    Vec3 first(0.0f);
+    const Held* first = nullptr;
     for (const Held& held : _held) {
         const bool still =
             std::any_of(_now.begin(), _now.end(), [&](const Held& h) { return h.item == held.item; });
         if (still) continue;
-        if (gone++ == 0) first = held.at;
+        if (gone++ == 0) first = &held;
     }
     if (gone > 0) {
+        Vec3 at = first->at;
+        const char* kind = TakenBy(first->item.Get(), at);
         const int index = stacker->levelManager ? stacker->levelManager->_indexLevel : -1;
-        const char* kind = index >= 0 && static_cast<size_t>(index) < _levels.size()
-                               ? KindAt(_levels[static_cast<size_t>(index)], first.x, first.z)
-                               : "other";
-        _drops.push_back({kind, static_cast<double>(first.z), gone});
+        if (kind == nullptr)
+            kind = index >= 0 && static_cast<size_t>(index) < _levels.size()
+                       ? KindAt(_levels[static_cast<size_t>(index)], at.x, at.z)
+                       : "other";
+        _drops.push_back({kind, static_cast<double>(at.z), gone});
     }
     std::swap(_held, _now);
     return true;

@@ -13,10 +13,11 @@ class IStackable;
 
 namespace app {
 
-// Watches the stack while a run is on and notes every item that leaves it on the track: where it
-// was and which piece of the level file stands there (the first item to go in a frame is the one
-// that met the piece; the ones after it go with it). Items hidden by a block count as gone when
-// they are hidden. It only looks: the game runs the same with or without it.
+// Watches the stack while a run is on and notes every item that leaves it on the track, and what
+// took it: the piece that now holds it (a pit, a hand, a sell gate), a block that hid it, or else
+// the piece of the level file that stands where it was (the first item to go in a frame is the
+// one that met the piece; the ones after it go with it). It only looks: the game runs the same
+// with or without it.
 class DropWatcher final : public Autoplay::FrameWatcher {
 public:
     explicit DropWatcher(const std::vector<content::LevelFile>& levels) : _levels(levels) {}
@@ -31,6 +32,8 @@ public:
     static const char* KindAt(const content::LevelFile& level, float x, float z);
 
 private:
+    static const char* TakenBy(const game::IStackable* item, platform::Vec3& at);
+
     struct Held {
         platform::Ref<game::IStackable> item;
         platform::Vec3 at{0.0f};
