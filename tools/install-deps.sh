@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libbullet-dev libtweeny-dev
   clang-format valgrind
+  parallel
 )
 for arg in "$@"; do
   case "$arg" in
