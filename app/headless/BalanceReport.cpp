@@ -58,6 +58,7 @@ std::string SpreadCell(const Spread& s, const char* unit = "") {
 const char* STYLE = R"(body{font-family:DejaVu Sans,sans-serif;background:#faf8f2;color:#261f38;margin:24px}
 table{border-collapse:collapse;font-size:13px}td,th{padding:3px 8px;border-bottom:1px solid #ddd;text-align:right}
 th{background:#eee8f4}td.l,th.l{text-align:left}tr.first td{border-top:2px solid #bbb}
+td{white-space:nowrap}td.l:last-child{white-space:normal}
 img{max-width:100%;border:1px solid #ccc;margin:8px 0}code{background:#eee;padding:1px 4px}
 section{margin:28px 0})";
 
@@ -140,9 +141,9 @@ std::string BalanceReport::Page(const std::vector<BalanceKeeper::Kept>& kept) co
             "alt=\"money per level\"></section>\n";
     if (!kept.empty()) {
         html +=
-            "<section><h2>Worst runs kept</h2><p>Watch one with <code>bakeline replay FILE</code>; each "
-            "level "
-            "starts at the game time shown.</p><table><tr><th class=l>file</th><th "
+            "<section><h2>Worst runs kept</h2><p>Watch one with <code>bakeline replay FILE</code>, or "
+            "see a moment of it with <code>bakeline shot --recording FILE --at SECONDS PICTURE.png</code>; "
+            "each level starts at the game time shown.</p><table><tr><th class=l>file</th><th "
             "class=l>profile</th><th>run"
             "</th><th>seed</th><th class=l>worst on levels</th><th class=l>levels start at (s)</th></tr>\n";
         for (const BalanceKeeper::Kept& k : kept) {

@@ -4,7 +4,10 @@
 #include "app/headless/BalanceFolder.h"
 #include "app/headless/BalanceRunner.h"
 #include "app/headless/Recording.h"
+#include "app/headless/RecordingPlayer.h"
 #include "app/headless/Replay.h"
+#include "game/flow/GameManager.h"
+#include "platform/scene/World.h"
 #include "tests/app/HeadlessFixture.h"
 
 #include <filesystem>
@@ -168,6 +171,14 @@ TEST(BalanceRunTest, AKeptRunReplaysToTheStateItEndedIn) {
     EXPECT_EQ(replayed.front().itemsAtFinish, record->atFinish);
     EXPECT_EQ(replayed.front().moneyOfLevel, record->moneyOfLevel);
     EXPECT_EQ(replayed.front().payout, record->payout);
+
+    // `shot --recording` plays it up to a moment: a few seconds into the level, it is being run.
+    app::RecordingPlayer player(*recording);
+    ASSERT_TRUE(player.Start(ShippedLevels(), error)) << error;
+    player.PlayUntil(record->startedAt + 5.0);
+    platform::World& world = player.Session().GetWorld();
+    EXPECT_NEAR(world.GetTime().time, record->startedAt + 5.0, 1.0 / 60.0);
+    EXPECT_EQ(game::GameManager::Instance(world)->State, game::GameStatus::playing);
     std::filesystem::remove_all(root);
 }
 
