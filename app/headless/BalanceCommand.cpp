@@ -142,6 +142,9 @@ int RunBalance(const BalanceOptions& o, Io& io) {
     BalanceFolder::Data data{plan, std::move(outcome.records)};
     if (!BalanceFolder::Write(o.out, data, error)) return Fail(io, error);
     if (plan.shards > 1) {
+        if (o.keep == "worst")
+            io.err << "bakeline balance: the worst runs of the whole set are kept by the merge: give "
+                      "--keep-recordings worst to 'bakeline balance merge'\n";
         io.out << fmt::format(
             "shard {}/{}: wrote {} and {} to {}; merge the shards with 'bakeline balance merge "
             "DIR... --out DIR'\n",

@@ -36,9 +36,6 @@ app::BalancePlan Plan(size_t levelCount) {
     return plan;
 }
 
-double g_singleThreadRate = 0.0; // runs per second of the 1-thread case, measured first
-double g_singleThreadCpu = 0.0;  // processor seconds per run of the 1-thread case
-
 double ProcessCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -48,50 +45,48 @@ double ProcessCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// One benchmark for every thread count, so that each is set against the single thread of the same
+// run and nothing is carried between benchmarks.
 void BM_BalanceRuns(benchmark::State& state) {
     const std::vector<content::LevelFile> levels = Levels();
     const app::BalancePlan plan = Plan(levels.size());
     const app::BalanceRunner runner(levels, plan);
-    const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const double cpuStart = ProcessCpuSeconds();
-        const app::BalanceRunner::Outcome outcome = runner.Run(plan.Jobs(), threads, {});
-        const double cpu = ProcessCpuSeconds() - cpuStart;
-        if (!outcome.errors.empty()) {
-            state.SkipWithError(outcome.errors.front().c_str());
-            return;
+        double oneRate = 0.0, oneCpu = 0.0, wall = 0.0;
+        for (int threads : {1, 2, 4, 8}) {
+            const double cpuStart = ProcessCpuSeconds();
+            const app::BalanceRunner::Outcome outcome = runner.Run(plan.Jobs(), threads, {});
+            const double cpu = ProcessCpuSeconds() - cpuStart;
+            if (!outcome.errors.empty()) {
+                state.SkipWithError(outcome.errors.front().c_str());
+                return;
+            }
+            wall += outcome.wallSeconds;
+            const double rate = static_cast<double>(plan.TotalJobs()) / outcome.wallSeconds;
+            const double cpuPerRun = cpu / static_cast<double>(plan.TotalJobs());
+            if (threads == 1) {
+                oneRate = rate;
+                oneCpu = cpuPerRun;
+            }
+            const double linear = rate / (oneRate * threads);
+            const std::string at = std::to_string(threads) + "t_";
+            state.counters[at + "runs_per_s"] = rate;
+            state.counters[at + "share_of_linear"] = linear;
+            state.counters[at + "cores_used"] = cpu / outcome.wallSeconds;
+            std::printf(
+                "%d thread%s: %zu runs of %zu levels in %.2f s: %.2f runs/s, %.2fx one thread, %.0f %% of "
+                "linear (goal >= 80 %%; %u cores here)\n"
+                "  the process got %.2f cores; processor time per run %.3f s (%.2fx the single "
+                "thread's)\n",
+                threads, threads == 1 ? "" : "s", plan.TotalJobs(), plan.levels.size(), outcome.wallSeconds,
+                rate, rate / oneRate, linear * 100.0, std::thread::hardware_concurrency(),
+                cpu / outcome.wallSeconds, cpuPerRun, cpuPerRun / oneCpu);
+            std::fflush(stdout);
         }
-        state.SetIterationTime(outcome.wallSeconds);
-        const double rate = static_cast<double>(plan.TotalJobs()) / outcome.wallSeconds;
-        const double cpuPerRun = cpu / static_cast<double>(plan.TotalJobs());
-        if (threads == 1) {
-            g_singleThreadRate = rate;
-            g_singleThreadCpu = cpuPerRun;
-        }
-        const double linear = g_singleThreadRate > 0.0 ? rate / (g_singleThreadRate * threads) : 0.0;
-        state.counters["runs_per_s"] = rate;
-        state.counters["speedup"] = g_singleThreadRate > 0.0 ? rate / g_singleThreadRate : 0.0;
-        state.counters["share_of_linear"] = linear;
-        state.counters["cores_used"] = cpu / outcome.wallSeconds;
-        state.counters["cpu_per_run_vs_one_thread"] =
-            g_singleThreadCpu > 0.0 ? cpuPerRun / g_singleThreadCpu : 0.0;
-        std::printf(
-            "%d thread%s: %zu runs of %zu levels in %.2f s: %.2f runs/s, %.2fx one thread, %.0f %% of "
-            "linear (goal >= 80 %%; %u cores here)\n",
-            threads, threads == 1 ? "" : "s", plan.TotalJobs(), plan.levels.size(), outcome.wallSeconds, rate,
-            g_singleThreadRate > 0.0 ? rate / g_singleThreadRate : 0.0, linear * 100.0,
-            std::thread::hardware_concurrency());
-        std::fflush(stdout);
+        state.SetIterationTime(wall);
     }
 }
-BENCHMARK(BM_BalanceRuns)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_BalanceRuns)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,5 +1,8 @@
 // The balance report over played runs: profiles that play measurably apart, runs that are the same
 // however they are spread over threads and shards, kept runs that replay, and the command's refusals.
+#include "app/headless/BalanceRun.h"
+
+#include "app/headless/Autoplay.h"
 #include "app/headless/BakelineCli.h"
 #include "app/headless/BalanceFolder.h"
 #include "app/headless/BalanceRunner.h"
@@ -94,6 +97,32 @@ TEST(BalanceRunTest, ANoviceKeepsFewerItemsThanTheExpertOnALevelWithHazards) {
         }
     }
     EXPECT_GT(novicesWithDrops, 40);
+}
+
+TEST(BalanceRunTest, TheExpertsRunIsTheBotsOwnRunOfThatSeed) {
+    // What `sim --autoplay --fresh --seed 3` plays, level by level, watched or not.
+    std::unique_ptr<app::GameSession> session = headless::MainSession(3);
+    ASSERT_NE(session, nullptr);
+    app::Autoplay autoplay(*session, 3);
+    app::Autoplay::Options options;
+    options.levels = 3;
+    ASSERT_TRUE(autoplay.Play(options).finished);
+    const std::vector<content::LevelFile> levels = ShippedLevels();
+    std::vector<app::BalanceRecord> records;
+    std::string error;
+    ASSERT_TRUE(app::BalanceRun(levels).Play(app::PlayerProfile::Expert(), 0, 3, {0, 3}, records, error))
+        << error;
+    ASSERT_EQ(records.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const app::LevelResult& played = autoplay.Progress().Levels()[i];
+        EXPECT_EQ(records[i].level, played.level + 1);
+        EXPECT_EQ(records[i].atFinish, played.itemsAtFinish) << "level " << i + 1;
+        EXPECT_EQ(records[i].moneyOfLevel, played.moneyOfLevel) << "level " << i + 1;
+        EXPECT_EQ(records[i].payout, played.payout) << "level " << i + 1;
+        EXPECT_EQ(records[i].wallet, played.wallet) << "level " << i + 1;
+        EXPECT_EQ(records[i].elevator, played.elevator) << "level " << i + 1;
+        EXPECT_NEAR(records[i].seconds, played.seconds, 0.001) << "level " << i + 1;
+    }
 }
 
 TEST(BalanceRunTest, ARunIsTheSameForItsSeedAndProfileAndDiffersByThem) {
