@@ -17,7 +17,7 @@
 namespace {
 
 // Enough runs that eight threads each get a few, few enough that the single thread takes seconds.
-constexpr int RUNS_PER_PROFILE = 16;
+constexpr int RUNS_PER_PROFILE = 32;
 
 std::vector<content::LevelFile> Levels() {
     app::scene::Levels levels = app::scene::LoadLevels(app::scene::LevelsFolder());
