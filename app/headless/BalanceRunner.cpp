@@ -58,12 +58,15 @@ BalanceRunner::Outcome BalanceRunner::Run(const std::vector<BalancePlan::Job>& j
     workers.reserve(static_cast<size_t>(count));
     for (int t = 0; t < count; ++t)
         workers.emplace_back(work);
-    while (done < jobs.size()) {
+    // Woken by every job that ends (and now and then besides), so that no step of the progress
+    // is skipped.
+    for (size_t seen = 0; seen < jobs.size();) {
         {
             std::unique_lock<std::mutex> lock(mutex);
-            finished.wait_for(lock, PROGRESS_EVERY, [&] { return done == jobs.size(); });
+            finished.wait_for(lock, PROGRESS_EVERY, [&] { return done != seen; });
         }
-        if (progress && done < jobs.size()) progress(done, jobs.size(), elapsed());
+        seen = done;
+        if (progress && seen < jobs.size()) progress(seen, jobs.size(), elapsed());
     }
     for (std::thread& worker : workers)
         worker.join();
