@@ -70,7 +70,7 @@ void BalanceLevelPicture::Strips(content::LevelMapRaster& raster, const content:
     const float scale = most > 0.0 ? static_cast<float>((STRIP_WIDTH - 16.0f) / most) : 0.0f;
     for (size_t p = 0; p < _plan.profiles.size(); ++p)
         Strip(raster, map, p, x + static_cast<float>(p) * STRIP_WIDTH, scale);
-    raster.Text(x, TOP - 30.0f,
+    raster.Text(x, TOP - 17.0f,
                 fmt::format("items lost per run by the metre (bar of {} items = strip width)", Short(most)),
                 11.0f, INK);
 }
@@ -108,6 +108,12 @@ void BalanceLevelPicture::Strip(content::LevelMapRaster& raster, const content::
     raster.Text(x0, 52.0f, fmt::format("lost {} / run", Short(lost)), 12.0f, INK);
     raster.Text(x0, 68.0f, fmt::format("kept {} of {}", Short(cell->atFinish.median), cell->itemsOnTrack),
                 12.0f, INK);
+    const auto most = std::max_element(cell->dropsPerRun.begin(), cell->dropsPerRun.end());
+    if (*most > 0.0) {
+        const auto kind = static_cast<size_t>(most - cell->dropsPerRun.begin());
+        raster.Text(x0, 84.0f, fmt::format("most to {}: {}", BalanceSummary::DROP_KINDS[kind], Short(*most)),
+                    12.0f, DropColor(kind));
+    }
 }
 
 float BalanceLevelPicture::KeptChart(content::LevelMapRaster& raster, size_t profile, int most, float x,
