@@ -24,6 +24,10 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#ifndef BAKELINE_MAP_FONT
+#define BAKELINE_MAP_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
 namespace content {
 
 using platform::Vec4;
@@ -120,6 +124,24 @@ void LevelMapRaster::Frame(float x0, float y0, float x1, float y1, float t, Vec4
     FillRect(x0, y1 - t, x1, y1, color);
     FillRect(x0, y0 + t, x0 + t, y1 - t, color);
     FillRect(x1 - t, y0 + t, x1, y1 - t, color);
+}
+
+void LevelMapRaster::Draw(const LevelMapRaster& picture, int x, int y) {
+    const int x0 = std::max(0, x), x1 = std::min(_width, x + picture._width);
+    if (x1 <= x0) return;
+    for (int row = std::max(0, y); row < std::min(_height, y + picture._height); ++row) {
+        const size_t from = (static_cast<size_t>(row - y) * static_cast<size_t>(picture._width) +
+                             static_cast<size_t>(x0 - x)) *
+                            4;
+        const size_t to =
+            (static_cast<size_t>(row) * static_cast<size_t>(_width) + static_cast<size_t>(x0)) * 4;
+        std::copy_n(picture._pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                    static_cast<size_t>(x1 - x0) * 4, _pixels.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+}
+
+bool LevelMapRaster::LoadMapFont(std::string& error) {
+    return LoadFont(BAKELINE_MAP_FONT, error);
 }
 
 bool LevelMapRaster::LoadFont(const std::filesystem::path& path, std::string& error) {

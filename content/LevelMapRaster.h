@@ -26,8 +26,13 @@ public:
     void FillCircle(float cx, float cy, float radius, platform::Vec4 color);
     void Frame(float x0, float y0, float x1, float y1, float thickness, platform::Vec4 color);
 
+    // Copies a picture onto this one with its top-left corner at (x, y); what falls outside is cut.
+    void Draw(const LevelMapRaster& picture, int x, int y);
+
     // Reads a TrueType font; false with a message naming the file when it cannot.
     bool LoadFont(const std::filesystem::path& path, std::string& error);
+    // The font the level maps are labelled with.
+    bool LoadMapFont(std::string& error);
     bool HasFont() const { return _font != nullptr; }
     // Draws text with its top-left corner at (x, y), `size` pixels tall; returns its width in pixels.
     float Text(float x, float y, const std::string& text, float size, platform::Vec4 color);

@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libbullet-dev libtweeny-dev
   clang-format clang-tidy-16 valgrind python3
+  parallel
 )
 for arg in "$@"; do
   case "$arg" in

@@ -43,7 +43,8 @@ public:
         double gameSeconds = 0.0;
     };
 
-    Autoplay(GameSession& session, uint64_t botSeed) : _session(session), _bot(botSeed) {}
+    Autoplay(GameSession& session, uint64_t botSeed, const PlayerProfile& profile = PlayerProfile::Expert())
+        : _session(session), _bot(botSeed, profile) {}
 
     Outcome Play(const Options& options);
     // One frame: the bot acts, the world runs, the progress is noted. True when a level ended.

@@ -47,10 +47,18 @@ constexpr float STACK_FOLLOW = 11.0f; // how fast each item takes up the sideway
 
 } // namespace
 
-AutoplayBot::AutoplayBot(uint64_t seed) : _random(seed ^ 0x5eedb07ULL) {
+AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
+    : _random(seed ^ 0x5eedb07ULL), _profile(profile), _lookahead(LOOKAHEAD), _horizon(HORIZON) {
     _near.reserve(64);
     _crossings.reserve(1024);
+    if (_profile.IsExpert()) return;
+    _hand = std::make_unique<PlayerHand>(_profile, seed);
+    _lookahead = _profile.lookahead;
+    _horizon = HORIZON * (_profile.lookahead / LOOKAHEAD);
+    _seen.reserve(128);
 }
+
+AutoplayBot::~AutoplayBot() = default;
 
 void AutoplayBot::Act(World& world, double dt) {
     game::GameManager* manager = game::GameManager::Instance(world);
@@ -106,6 +114,7 @@ bool AutoplayBot::TapNamed(World& world, const char* name) {
 
 void AutoplayBot::AtStart(World& world) {
     _sight.Forget();
+    if (_hand) _hand->Reset();
     if (_onScreen < SETTLE_SECONDS) return;
     if (TryBuyZone(world)) return;
     if (Shop(world)) return;
@@ -268,7 +277,8 @@ void AutoplayBot::Steer(World& world, float dt) {
     line.trackLo += std::min(0.0f, line.offset);
     line.trackHi += std::max(0.0f, line.offset);
 
-    GatherNear(player.z, line, world.GetTime().time);
+    const double now = world.GetTime().time;
+    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
     float bestScore = _near.empty() ? 1e30f : Score(player.x, player.x, line);
@@ -291,25 +301,49 @@ void AutoplayBot::Steer(World& world, float dt) {
         _finger.Lift(world);
         return;
     }
-    const float wanted = (best - player.x) / dt; // pixels this frame, at a swerve speed of 1
+    const float aim = _hand ? _hand->Aim(best, player.x, now, dt) : best;
+    const float wanted = (aim - player.x) / dt; // pixels this frame, at a swerve speed of 1
     _finger.Drag(world, std::clamp(wanted, -INPUT_STEP, INPUT_STEP));
 }
 
-// The pieces that matter now: loose items the character can still reach within LOOKAHEAD, and the
-// pieces the stacked items will cross within HORIZON seconds.
-void AutoplayBot::GatherNear(float playerZ, const StackLine& line, double now) {
+const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
+    const std::vector<TrackSight::Piece>& pieces = _sight.Pieces();
+    if (_readGathering != _sight.Gatherings() || _misread.size() != pieces.size()) {
+        // A new level in sight: which of its pieces this player will misread is drawn once, in
+        // track order.
+        _readGathering = _sight.Gatherings();
+        _misread.assign(pieces.size(), 0.0f);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].kind != TrackSight::Kind::Item && !pieces[i].moving)
+                _misread[i] = _hand->DrawMisreading();
+        }
+    }
+    // Seen right once the stack's front item is close to it.
+    const float front = _stackSize > 0 ? _itemZ[_stackSize - 1] : playerZ;
+    _seen = pieces;
+    for (size_t i = 0; i < _seen.size(); ++i) {
+        if (_misread[i] == 0.0f || _seen[i].z.x - front < PlayerHand::CLOSE) continue;
+        _seen[i].x += Vec2(_misread[i]);
+    }
+    return _seen;
+}
+
+// The pieces that matter now: loose items the character can still reach within the lookahead, and
+// the pieces the stacked items will cross within the horizon (seconds).
+void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ,
+                             const StackLine& line, double now) {
     _near.clear();
     _crossings.clear();
     const float stackFront = _stackSize > 0 ? _itemZ[_stackSize - 1] : playerZ;
     const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
-    const float farthest = std::max(playerZ + LOOKAHEAD, stackFront + line.speed * HORIZON);
-    for (const TrackSight::Piece& piece : _sight.Pieces()) {
+    const float farthest = std::max(playerZ + _lookahead, stackFront + line.speed * _horizon);
+    for (const TrackSight::Piece& piece : pieces) {
         if (piece.z.x - ITEM_DEPTH > farthest) break; // nearest first
         if (piece.gone) continue;
         if (piece.kind == TrackSight::Kind::Item) {
             if (_stackSize >= STACK_LIMIT) continue;
             const float from = piece.z.x - BODY_HALF, to = piece.z.y + BODY_HALF;
-            if (to < playerZ || from > playerZ + LOOKAHEAD) continue;
+            if (to < playerZ || from > playerZ + _lookahead) continue;
             _near.push_back({&piece, 1.0f / (1.0f + 0.25f * std::max(0.0f, from - playerZ))});
             continue;
         }
@@ -333,7 +367,7 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
     for (int i = 0; i < _stackSize; ++i) {
         const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[i]) / line.speed;
         const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[i]) / line.speed;
-        if (leave < 0.0f || enter > HORIZON) continue;
+        if (leave < 0.0f || enter > _horizon) continue;
         Crossing c{i,   {std::max(0.0f, enter), std::max(0.0f, (enter + leave) * 0.5f), leave}, {}, {}, 0.0f,
                    0.0f};
         for (int k = 0; k < 3; ++k) {

@@ -1,10 +1,13 @@
 #pragma once
 #include "app/headless/Finger.h"
+#include "app/headless/PlayerHand.h"
+#include "app/headless/PlayerProfile.h"
 #include "app/headless/TrackSight.h"
 #include "platform/core/Random.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,9 @@ namespace app {
 // buys a café zone when the wallet holds its price, and now and then buys and wears a skin.
 //
 // Its own choices draw on its own generator, never the world's, so a bot does not change what the
-// game draws.
+// game draws. A player profile other than the expert puts a person's hand between its choices and
+// the finger (PlayerHand): late, wandering, overshooting, now and then misreading a lane, and
+// looking less far ahead.
 class AutoplayBot {
 public:
     // Cafés take at most 18 items and the trays hold 20: past this the bot lets items lie.
@@ -30,7 +35,10 @@ public:
     // How often a skin is bought when the wallet allows, per visit of the start screen.
     static constexpr float SKIN_CHANCE = 0.35f;
 
-    explicit AutoplayBot(uint64_t seed = 1);
+    explicit AutoplayBot(uint64_t seed = 1, const PlayerProfile& profile = PlayerProfile::Expert());
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
 
     // Looks and acts for the coming frame; call before each step of the world.
     void Act(platform::World& world, double dt);
@@ -38,6 +46,7 @@ public:
     // What the bot is about, for messages ("steering", "shop: buying Mint").
     const std::string& Doing() const { return _doing; }
     int SkinsBought() const { return _skinsBought; }
+    const PlayerProfile& Profile() const { return _profile; }
 
 private:
     enum class ShopStep { None, Open, Buy, Select, Close };
@@ -74,7 +83,11 @@ private:
         float trackLo = -2.5f; // the sideways span the stack's items can cover
         float trackHi = 2.5f;
     };
-    void GatherNear(float playerZ, const StackLine& line, double now);
+    // The pieces as this player reads them: the expert reads the track as it is; a misread piece
+    // is seen a lane aside until it is close.
+    const std::vector<TrackSight::Piece>& Seen(float playerZ);
+    void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
+                    double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
     bool Crosses(const Crossing& crossing, float x, float playerX, const StackLine& line) const;
     float Score(float x, float playerX, const StackLine& line) const;
@@ -83,6 +96,13 @@ private:
     void Wait(float seconds) { _cooldown = seconds; }
 
     platform::Random _random;
+    PlayerProfile _profile;
+    std::unique_ptr<PlayerHand> _hand; // none for the expert
+    float _lookahead;
+    float _horizon;
+    std::vector<TrackSight::Piece> _seen;
+    std::vector<float> _misread; // by piece, the sideways error it is read with
+    uint32_t _readGathering = 0;
     Finger _finger;
     TrackSight _sight;
     std::string _doing;

@@ -1,5 +1,6 @@
 #include "app/headless/BakelineCli.h"
 
+#include "app/headless/BalanceCommand.h"
 #include "app/headless/SaveLocation.h"
 
 #include <CLI/CLI.hpp>
@@ -71,7 +72,8 @@ int RunBakeline(int argc, const char* const* argv, Io io, const CliExtensions& e
                                    {"replay", AddReplayCommand(app, io)},
                                    {"drive", AddDriveCommand(app, io)},
                                    {"save", AddSaveCommand(app, io)},
-                                   {"levels", AddLevelsCommand(app, io)}};
+                                   {"levels", AddLevelsCommand(app, io)},
+                                   {"balance", AddBalanceCommand(app, io)}};
     for (const CliExtensions::Command& extra : extensions.commands)
         commands.push_back({extra.name, extra.add(app, io)});
     const auto known = [&commands](const char* name) {

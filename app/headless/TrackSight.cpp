@@ -89,6 +89,7 @@ bool TrackSight::FindLevel(World& world) {
         _level = object.get();
         _pieces.clear();
         Gather(*object);
+        ++_gatherings;
         return true;
     }
     return false;

@@ -57,6 +57,8 @@ public:
     void Look(platform::World& world);
     // The pieces, nearest first.
     const std::vector<Piece>& Pieces() const { return _pieces; }
+    // How many times the pieces have been gathered afresh (a new level in sight).
+    uint32_t Gatherings() const { return _gatherings; }
     void Forget();
 
 private:
@@ -69,6 +71,7 @@ private:
     std::vector<Piece> _pieces;
     uint64_t _lastSearch = 0;
     bool _searched = false;
+    uint32_t _gatherings = 0;
 };
 
 } // namespace app

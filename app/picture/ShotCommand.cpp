@@ -3,6 +3,8 @@
 // time is written to a PNG.
 #include "app/headless/Autoplay.h"
 #include "app/headless/MainSceneBridge.h"
+#include "app/headless/Recording.h"
+#include "app/headless/RecordingPlayer.h"
 #include "app/picture/OffscreenPictures.h"
 #include "app/picture/PictureCommands.h"
 #include "game/flow/GameManager.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
+#include <limits>
 #include <ostream>
 
 namespace app {
@@ -23,14 +26,16 @@ namespace {
 
 constexpr double DT = 1.0 / 60.0;
 constexpr double MAX_SECONDS = 3600.0;
+constexpr int NO_LEVEL = std::numeric_limits<int>::min();
 
 struct ShotOptions {
-    int level = 0; // as players count, from 1
+    int level = NO_LEVEL; // as players count, from 1
     double at = 0.0;
     std::string file;
     int width = 540;
     int height = 960;
     uint64_t seed = 1;
+    std::string recording; // set: the game as the recording played it, not the bot
 };
 
 int Fail(Io& io, const std::string& message, int code = 1) {
@@ -41,7 +46,8 @@ int Fail(Io& io, const std::string& message, int code = 1) {
 // The faults CLI11's checks leave: a level past the shipped ones, a time that is not a number, a
 // file in a folder that is not there.
 std::string CheckArguments(const ShotOptions& o, size_t levelCount) {
-    if (o.level < 1 || static_cast<size_t>(o.level) > levelCount)
+    if (o.recording.empty() && o.level == NO_LEVEL) return "--level is required (or --recording FILE)";
+    if (o.recording.empty() && (o.level < 1 || static_cast<size_t>(o.level) > levelCount))
         return fmt::format("--level {} is not a shipped level: levels count from 1 (the first) to {}",
                            o.level, levelCount);
     if (!std::isfinite(o.at) || o.at < 0.0 || o.at > MAX_SECONDS)
@@ -51,6 +57,24 @@ std::string CheckArguments(const ShotOptions& o, size_t levelCount) {
     if (!std::filesystem::is_directory(folder, code))
         return fmt::format("FILE '{}': the folder '{}' does not exist", o.file, folder.string());
     return {};
+}
+
+// The frame at the asked time of a recorded run (`bakeline balance --keep-recordings`, `sim --record`).
+int ShotOfRecording(const ShotOptions& o, std::vector<content::LevelFile> levels, OffscreenPictures& pictures,
+                    Io& io) {
+    std::string error;
+    const std::optional<Recording> recording = Recording::Read(o.recording, error);
+    if (!recording) return Fail(io, error);
+    RecordingPlayer player(*recording);
+    if (!player.Start(std::move(levels), error)) return Fail(io, o.recording + ": " + error);
+    const uint64_t frames = player.PlayUntil(o.at);
+    platform::World& world = player.Session().GetWorld();
+    if (!pictures.Write(world, o.file, error)) return Fail(io, error);
+    const game::GameManager* manager = game::GameManager::Instance(world);
+    io.out << fmt::format("wrote {} ({} x {}): {} after {} frames, {:.2f} s of game time, state {}\n", o.file,
+                          o.width, o.height, o.recording, frames, world.GetTime().time,
+                          manager != nullptr ? game::GameStatusName(manager->State) : "none");
+    return 0;
 }
 
 int RunShot(const ShotOptions& o, Io& io) {
@@ -65,6 +89,7 @@ int RunShot(const ShotOptions& o, Io& io) {
     std::unique_ptr<OffscreenPictures> pictures = OffscreenPictures::Open(o.width, o.height, error, warning);
     if (pictures == nullptr) return Fail(io, "cannot draw without a display here: " + error);
     if (!warning.empty()) io.err << "warning: " << warning << '\n';
+    if (!o.recording.empty()) return ShotOfRecording(o, std::move(levels.files), *pictures, io);
 
     // A throw-away save that starts on the asked level; the player's own save is never opened.
     SessionSetup setup;
@@ -101,10 +126,14 @@ CommandRun AddShotCommand(CLI::App& app, Io& io) {
     CLI::App* shot = app.add_subcommand(
         "shot", "Draw one frame of a level without a display and write it to a PNG. The game runs "
                 "from the start screen on a throw-away save; the bot starts the run and steers.");
-    shot->add_option("--level", options->level,
-                     "The level as players count: 1 is the first, up to the number of shipped levels")
-        ->required()
-        ->type_name("N");
+    CLI::Option* level =
+        shot->add_option("--level", options->level,
+                         "The level as players count: 1 is the first, up to the number of shipped levels")
+            ->type_name("N");
+    shot->add_option("--recording", options->recording,
+                     "Play this recording instead of the bot (--at counts from its first frame)")
+        ->type_name("FILE")
+        ->excludes(level);
     shot->add_option("--at", options->at, "Seconds of game time from the start screen to the picture")
         ->required()
         ->type_name("SECONDS");
