@@ -23,6 +23,7 @@ inline constexpr const char* ZONE1 = "Zone1Buy";             // café zone 1's p
 inline constexpr const char* ZONE2 = "Zone2Buy";             // café zone 2's purchase button (in the scene)
 inline constexpr const char* SHOP_OPEN = "ShopOpenButton";   // the start screen: open the skin shop
 inline constexpr const char* SHOP_CLOSE = "ShopCloseButton"; // the shop: back to the start screen
+inline constexpr const char* SOUND = "SoundButton";          // the start screen: sound on or off
 inline constexpr const char* VIBRATION = "VibrationButton";  // the start screen: vibration on or off
 inline constexpr const char* PRODUCT_PREFIX = "Product_";    // a shop tile: "Product_" + product name
 } // namespace controls

@@ -3,6 +3,7 @@
 #include "content/Looks.h"
 #include "content/MainScene.h"
 #include "content/PopUpBuilder.h"
+#include "content/SoundSwitch.h"
 #include "content/VibrationSwitch.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/finish/NextLevelButton.h"
@@ -115,9 +116,13 @@ void BuildStartScreen(SceneParts& parts) {
               colors::ACCENT);
     BigButton(w, controls::SHOP_OPEN, start, BOTTOM, {0.0f, 230.0f}, {380.0f, 120.0f}, "SKINS",
               colors::SKY_BLUE);
-    GameObject& vibration = BigButton(w, controls::VIBRATION, start, BOTTOM, {0.0f, 95.0f}, {380.0f, 80.0f},
-                                      VibrationSwitch::ON_TEXT, colors::SHADE);
+    // The player's two settings side by side under the buttons.
+    GameObject& vibration = BigButton(w, controls::VIBRATION, start, BOTTOM, {-200.0f, 95.0f},
+                                      {380.0f, 80.0f}, VibrationSwitch::ON_TEXT, colors::SHADE);
     vibration.AddComponent<VibrationSwitch>().label = vibration.Child(0)->GetComponent<platform::Text>();
+    GameObject& sound = BigButton(w, controls::SOUND, start, BOTTOM, {200.0f, 95.0f}, {380.0f, 80.0f},
+                                  SoundSwitch::ON_TEXT, colors::SHADE);
+    sound.AddComponent<SoundSwitch>().label = sound.Child(0)->GetComponent<platform::Text>();
     GameObject& hint = UiRect(w, "SteerHint", start, BOTTOM, {0.0f, 620.0f}, {900.0f, 70.0f});
     platform::Text& steer = hint.AddComponent<platform::Text>();
     steer.text = "drag to steer";
