@@ -1,5 +1,6 @@
 #include "content/Looks.h"
 
+#include "game/GateLooks.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/World.h"
@@ -19,39 +20,14 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
-namespace {
-
-struct GateLook {
-    std::string_view tag;
-    const char* title;
-    Vec4 color;
-};
-
-// Bright enough to read through the fog; the sign text is white on all of them.
-constexpr GateLook GATE_LOOKS[] = {
-    {"Flour", "FLOUR", {0.55f, 0.66f, 0.98f, 1.0f}},
-    {"Dough", "DOUGH", {1.0f, 0.62f, 0.25f, 1.0f}},
-    {"Cake", "CAKE", {1.0f, 0.45f, 0.62f, 1.0f}},
-    {"Cake2", "SQUARE CAKE", {0.66f, 0.42f, 0.9f, 1.0f}},
-    {"KingCake", "KING CAKE", {0.95f, 0.7f, 0.1f, 1.0f}},
-    {"Cream", "CREAM", {0.3f, 0.78f, 0.95f, 1.0f}},
-    {"Cream2", "PINK CREAM", {1.0f, 0.5f, 0.75f, 1.0f}},
-    {"Cherry", "CHERRY", {0.9f, 0.15f, 0.25f, 1.0f}},
-    {"Chocolate", "CHOCOLATE", {0.55f, 0.32f, 0.2f, 1.0f}},
-};
-
-} // namespace
-
 Vec4 GateColor(std::string_view tag) {
-    for (const GateLook& look : GATE_LOOKS)
-        if (look.tag == tag) return look.color;
-    return colors::MONEY_GREEN;
+    const game::gates::GateLook* look = game::gates::LookOf(tag);
+    return look != nullptr ? look->color : colors::MONEY_GREEN;
 }
 
 std::string GateTitle(std::string_view tag) {
-    for (const GateLook& look : GATE_LOOKS)
-        if (look.tag == tag) return look.title;
-    return std::string(tag);
+    const game::gates::GateLook* look = game::gates::LookOf(tag);
+    return look != nullptr ? std::string(look->title) : std::string(tag);
 }
 
 Material Paint(std::string name, Vec4 color) {

@@ -1,6 +1,7 @@
 #include "game/cafe/CafeDelivery.h"
 
 #include "game/Places.h"
+#include "game/feedback/Effects.h"
 #include "game/feedback/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/StackableCube.h"
@@ -156,6 +157,7 @@ void CafeDelivery::AddTextForCake(Stacker& stacker, int cafe, int k) {
     BAKELINE_ASSERT((cafe == 1 || cafe == 2) && k >= 1 && k <= 3,
                     "a price pop-up is for café 1 or 2 and 1 to 3 cakes");
     ShowPricePopUp(stacker, PRICE_POP_UPS[cafe - 1][k - 1]);
+    Effects::Sale(stacker.GetWorld(), places::CAFE_COUNTER_SPOTS[cafe - 1][0]);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/Places.h"
 #include "game/analytics/FBManager.h"
 #include "game/analytics/GAManager.h"
+#include "game/feedback/Effects.h"
 #include "game/feedback/SoundManager.h"
 #include "game/finish/FinalBonusBoard.h"
 #include "game/finish/SellSequences.h"
@@ -235,6 +236,7 @@ void FinishRun::OnBonusBoard(Stacker& stacker, platform::GameObject& board) {
     stacker.deleteFinalBonusBoard.emplace_back(&board);
     stacker.GetWorld().GetHaptics().Play(platform::HapticPreset::LightImpact);
     SoundManager::BoardPassed(stacker.GetWorld());
+    Effects::BoardPassed(stacker.GetWorld(), board.GetTransform().Position());
 }
 
 // ---------------------------------------------------------------- the sale

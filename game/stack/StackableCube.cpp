@@ -1,6 +1,7 @@
 #include "game/stack/StackableCube.h"
 
 #include "game/Tags.h"
+#include "game/feedback/Effects.h"
 #include "game/feedback/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
@@ -184,6 +185,7 @@ void StackableCube::ReactToHazard(platform::BoxCollider& other) {
 void StackableCube::SeizedByHand(const Vec3& at) {
     GetWorld().GetHaptics().Play(platform::HapticPreset::Failure);
     SoundManager::HazardHit(GetWorld());
+    Effects::HazardHit(GetWorld(), Component::GetTransform().Position());
     sell = true;
     SpawnPopUp(numPrefabMinus, "numPrefabMinus", at + HAND_POPUP_OFFSET, HAND_POPUP_LIFETIME);
     GetWorld().Destroy(&SpawnDestructionEffect(at), DESTRUCTION_EFFECT_LIFETIME);
@@ -192,12 +194,14 @@ void StackableCube::SeizedByHand(const Vec3& at) {
 void StackableCube::HitDynamicObstacle(const Vec3& at) {
     GetWorld().GetHaptics().Play(platform::HapticPreset::Failure);
     SoundManager::HazardHit(GetWorld());
+    Effects::HazardHit(GetWorld(), Component::GetTransform().Position());
     SpawnPopUp(numPrefabMinus, "numPrefabMinus", at + DYNAMIC_POPUP_OFFSET, OBSTACLE_POPUP_LIFETIME);
 }
 
 void StackableCube::HitStaticObstacle(const Vec3& at) {
     GetWorld().GetHaptics().Play(platform::HapticPreset::Failure);
     SoundManager::HazardHit(GetWorld());
+    Effects::HazardHit(GetWorld(), Component::GetTransform().Position());
     SpawnPopUp(numPrefabMinus, "numPrefabMinus", at + STATIC_POPUP_OFFSET, OBSTACLE_POPUP_LIFETIME);
     platform::GameObject& effect = SpawnDestructionEffect(at);
     // Hidden, not destroyed: the item stays in the stack until a track object drops it.
@@ -209,6 +213,7 @@ void StackableCube::PassSellVolume() {
     platform::World& world = GetWorld();
     sell = true;
     SoundManager::SellGate(world);
+    Effects::SellGate(world, Component::GetTransform().Position());
     const GameManager* gm = GameManager::Instance(world);
     BAKELINE_ASSERT(gm != nullptr, "a sell volume was met with no GameManager in the world");
     BAKELINE_ASSERT(gm->moneyForSell.IsSet(), "GameManager.moneyForSell is not set");

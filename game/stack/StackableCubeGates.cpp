@@ -1,5 +1,6 @@
 // The ingredient gates: the item's change of look at a tagged gate, what it pays, and the effects.
 #include "game/Tags.h"
+#include "game/feedback/Effects.h"
 #include "game/feedback/SoundManager.h"
 #include "game/stack/StackableCube.h"
 #include "game/stack/Stacker.h"
@@ -172,6 +173,7 @@ bool StackableCube::PassIngredientGate(platform::GameObject& gate) {
 
     world.GetHaptics().Play(rule->haptic);
     SoundManager::GatePassed(world, gate.tag);
+    Effects::GatePassed(world, gate.tag, item.Position());
     if (rule->extra == Extra::DoughStage2) DoughToStage2(gate);
     Stacker* stacker = Stacker::instance(world);
     BAKELINE_ASSERT(stacker != nullptr, fmt::format("item '{}' passed a gate with no Stacker in the world",

@@ -2,6 +2,7 @@
 
 #include "game/Places.h"
 #include "game/Tags.h"
+#include "game/feedback/Effects.h"
 #include "game/feedback/SoundManager.h"
 #include "game/flow/Events.h"
 #include "game/flow/GameManager.h"
@@ -134,6 +135,7 @@ void Stacker::Stack(IStackable* stackable) {
     SoundManager::ItemJoined(GetWorld());
     AddMoneyOnLevel(2);
     if (GetStackIndex(stackable) >= 0) return;
+    Effects::ItemJoined(GetWorld(), stackable->GetTransform());
     _stacks.emplace_back(stackable);
     stackable->GetTransform().SetParent(_stackHolder.Get(), true);
     HandleStackScale();

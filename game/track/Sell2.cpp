@@ -1,5 +1,6 @@
 #include "game/track/Sell2.h"
 
+#include "game/feedback/Effects.h"
 #include "game/feedback/SoundManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/StackableCube.h"
@@ -18,6 +19,7 @@ void Sell2::OnTriggerEnter(platform::BoxCollider& other) {
     platform::World& world = GetWorld();
     world.GetHaptics().Play(platform::HapticPreset::LightImpact);
     SoundManager::SellGate(world);
+    Effects::SellGate(world, item->GetTransform().Position());
     // Paid per item that enters, also for one that had already been dropped.
     ShopManager::SetMoney(world, ShopManager::Money(world) + WALLET_GAIN);
     TakeOver(*item, GetTransform());

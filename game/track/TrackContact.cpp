@@ -1,5 +1,6 @@
 #include "game/track/TrackContact.h"
 
+#include "game/feedback/Effects.h"
 #include "game/feedback/SoundManager.h"
 #include "game/flow/Events.h"
 #include "game/player/PlayerMovementData.h"
@@ -44,6 +45,7 @@ void SwallowIntoPit(platform::Component& pit, platform::BoxCollider& other, floa
     platform::World& world = pit.GetWorld();
     world.GetHaptics().Play(platform::HapticPreset::Warning);
     SoundManager::HazardHit(world);
+    Effects::HazardHit(world, item->GetTransform().Position());
     TakeOver(*item, pit.GetTransform());
     // A drop jump started by the request runs alongside for its half second; these run on to the
     // end, so the item always comes to rest at the pit's target.
