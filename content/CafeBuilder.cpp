@@ -88,7 +88,8 @@ GameObject& BoughtCafe(World& w, GameObject& zone, const CafePlan& plan) {
                   {Paint("counter", {0.95f, 0.6f, 0.7f, 1.0f}), Paint("counter top", colors::WHITE)},
                   {local.x, 0.0f, local.z}, {0.45f, spot.y, 0.9f});
     }
-    Sign(w, "CafeSign", cafe, "CAFE " + std::to_string(plan.number), {-0.4f, 3.4f, 0.0f}, plan.awning,
+    // Over the booth's track side, so the finish view shows it whole.
+    Sign(w, "CafeSign", cafe, "CAFE " + std::to_string(plan.number), {-1.6f, 3.1f, 0.0f}, plan.awning,
          colors::WHITE);
     cafe.SetActive(false);
     return cafe;

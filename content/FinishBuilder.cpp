@@ -182,7 +182,7 @@ GameObject& BuildMoney(SceneParts& parts, GameObject& rail) {
 
     GameObject& hand = MeshPiece(w, "FinishHand", &money, render::mesh::HAND,
                                  {Paint("finish glove", colors::WHITE), Paint("finish cuff", colors::ACCENT)},
-                                 {-1.0f, 1.5f, -0.6f}, Vec3(0.7f));
+                                 {-1.0f, 1.5f, -0.6f}, Vec3(0.45f));
     platform::Animator& wave = hand.AddComponent<platform::Animator>();
     wave.motion = std::string(render::motion::WAVE);
     wave.speed = 1.5f;

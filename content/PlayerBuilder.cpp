@@ -43,9 +43,11 @@ GameObject& BuildBody(World& w, GameObject& player) {
     look.castsShadow = true;
     body.AddComponent<game::DemoPlayer>().meshRenderer = &look;
 
-    MeshPiece(w, "Hand", &body, render::mesh::HAND,
-              {Paint("hand glove", colors::WHITE), Paint("hand cuff", {0.27f, 0.56f, 0.98f, 1.0f})},
-              Vec3(0.0f), Vec3(0.22f));
+    // The body's children by index: 0 the hand the game places at each start (it has no look of its
+    // own: a glove there would lie at the runner's feet), 1 what the finish hides (nothing of the
+    // runner's look), 2 the chef's hat, which stays on all the way up the elevator.
+    w.CreateObject("Hand", &body.GetTransform());
+    w.CreateObject("HiddenAtTheFinish", &body.GetTransform());
     GameObject& hat = MeshPiece(w, "ChefHat", &body, render::mesh::CYLINDER, {Paint("hat", colors::WHITE)},
                                 {0.0f, 1.82f, 0.0f}, {0.42f, 0.3f, 0.42f});
     MeshPiece(w, "HatPuff", &hat, render::mesh::SPHERE, {Paint("hat puff", colors::WHITE)},

@@ -61,8 +61,11 @@ constexpr double DELIVERY_TO_RUN = 1.0;
 constexpr double RUN_TO_RISE = 3.2;
 constexpr float RUN_SPEED = 12.0f;
 constexpr float CAMERA_RUN_DURATION = 4.0f;
-constexpr Vec3 CAMERA_RISE_EULER{20.0f, 0.0f, 0.0f};
-constexpr float CAMERA_RISE_ABOVE_ELEVATOR = 3.5f;
+// The ride is watched from a step back, so the runner, the boards beside it and the bands behind
+// them all stand in the view.
+constexpr Vec3 CAMERA_RISE_EULER{24.0f, 0.0f, 0.0f};
+constexpr float CAMERA_RISE_ABOVE_ELEVATOR = 4.6f;
+constexpr float CAMERA_RISE_BACK = 3.2f;
 constexpr float CAMERA_RISE_DURATION = 2.0f;
 
 constexpr float TRAY_JUMP_POWER = 2.0f;
@@ -119,6 +122,9 @@ void RiseWithElevator(Stacker& stacker) {
     platform::Transform& view = camera->GetTransform();
     const float height = static_cast<float>(stacker.valueElevator) + CAMERA_RISE_ABOVE_ELEVATOR;
     world.Tweens().MoveY(view, height, CAMERA_RISE_DURATION).SetEase(platform::Ease::OutCubic);
+    world.Tweens()
+        .MoveZ(view, places::ELEVATOR_RUN_VIEW_POSITION.z - CAMERA_RISE_BACK, CAMERA_RISE_DURATION)
+        .SetEase(platform::Ease::OutCubic);
     world.Tweens().Rotate(view, CAMERA_RISE_EULER, CAMERA_RISE_DURATION);
 }
 

@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "LevelManager.levels[0]: Broken/Item: StackableCube.zerna is not set"},
         Removal{"BodyChild",
                 [](World& w) {
+                    w.Destroy(w.Find("HiddenAtTheFinish"));
                     w.Destroy(w.Find("ChefHat"));
                     w.Step(0.0);
                 },

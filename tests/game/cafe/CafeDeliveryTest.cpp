@@ -242,8 +242,8 @@ TEST_F(CafeTest, TheRunStartsOneSecondAfterTheDeliveryAndTheRise3_2sLater) {
     EXPECT_GT(view.Position().y, beforeRise) << "the rise starts 3.2 s into the run";
 
     s.StepSeconds(2.5, STEP);
-    ExpectNear(view.Position(), {0.15f, 7.5f, 177.7323f}, "camera at the top");
-    ExpectNear(view.EulerAngles(), {20.0f, 0.0f, 0.0f}, "camera looking down less");
+    ExpectNear(view.Position(), {0.15f, 8.6f, 174.5323f}, "camera at the top, a step back");
+    ExpectNear(view.EulerAngles(), {24.0f, 0.0f, 0.0f}, "camera looking down less");
     EXPECT_EQ(s.StackSize(), 2u) << "the two items left stay for the trays";
 }
 
@@ -268,7 +268,7 @@ TEST_F(CafeTest, WithoutACafeThePlayerRunsOnTheFrameAfterThePress) {
     s.Step(1, STEP);
     EXPECT_GT(view.Position().y, beforeRise);
     s.StepSeconds(2.5, STEP);
-    ExpectNear(view.Position(), {0.15f, 13.5f, 177.7323f}, "camera at the top");
+    ExpectNear(view.Position(), {0.15f, 14.6f, 174.5323f}, "camera at the top, a step back");
 }
 
 // ------------------------------------------------------------------ the price pop-ups

@@ -162,7 +162,7 @@ TEST_F(FinishFlow, TheSecondFinishRidesAgain) {
     ASSERT_GE(s.StepUntil([&] { return s.gameManager->State == GameStatus::win; }, 6.0), 0.0);
     EXPECT_EQ(s.levels->_indexLevel, 2);
     // The finish line opened the second finish: its sale ran to the elevator and on to the rise.
-    EXPECT_NEAR(s.camera->GetTransform().EulerAngles().x, 20.0f, 1e-2f);
+    EXPECT_NEAR(s.camera->GetTransform().EulerAngles().x, 24.0f, 1e-2f);
 }
 
 } // namespace
