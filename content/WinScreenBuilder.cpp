@@ -38,11 +38,11 @@ constexpr float DONUT_SIZE = 280.0f;
 // Rays around a soft disc; they show the glow's slow turn.
 GameObject& Glow(World& w, GameObject& win) {
     GameObject& glow = UiRect(w, "Glow", win, CENTRE, FIGURE_CENTRE, {760.0f, 760.0f});
-    AddImage(glow, render::sprite::CIRCLE, {1.0f, 0.78f, 0.3f, 0.28f});
+    AddImage(glow, render::sprite::CIRCLE, {1.0f, 0.78f, 0.3f, 0.16f});
     for (int i = 0; i < 6; ++i) {
-        GameObject& ray = UiRect(w, "Ray" + std::to_string(i), glow, CENTRE, Vec2(0.0f), {900.0f, 64.0f});
+        GameObject& ray = UiRect(w, "Ray" + std::to_string(i), glow, CENTRE, Vec2(0.0f), {820.0f, 50.0f});
         ray.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f * static_cast<float>(i)});
-        AddImage(ray, render::sprite::PILL, {1.0f, 0.86f, 0.4f, 0.3f});
+        AddImage(ray, render::sprite::PILL, {1.0f, 0.86f, 0.4f, 0.16f});
     }
     return glow;
 }
@@ -85,7 +85,7 @@ void BuildWinScreen(SceneParts& parts) {
     GameObject& win = *parts.winScreen;
     GameObject& backdrop = w.CreateObject("WinBackdrop", &win.GetTransform());
     Stretch(backdrop);
-    AddImage(backdrop, render::sprite::SQUARE, {0.1f, 0.06f, 0.2f, 0.88f});
+    AddImage(backdrop, render::sprite::SQUARE, {0.1f, 0.06f, 0.2f, 0.95f});
     GameObject& glow = Glow(w, win);
     GameObject& title = UiRect(w, "WinTitle", win, {0.5f, 1.0f}, {0.0f, -300.0f}, {1000.0f, 150.0f});
     platform::Text& text = title.AddComponent<platform::Text>();
