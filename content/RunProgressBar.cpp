@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
@@ -32,7 +33,12 @@ bool RunProgressBar::EndLineZ(float& z) const {
 
 void RunProgressBar::OnEnable() {
     if (!PlayerZ(_startZ)) _startZ = 0.0f;
-    if (platform::Slider* slider = bar.Get()) slider->SetValue(0.0f);
+    Show(0.0f);
+}
+
+void RunProgressBar::Show(float progress) {
+    if (platform::Slider* slider = bar.Get()) slider->SetValue(progress);
+    if (platform::Image* image = fill.Get()) image->SetEnabled(progress >= shortestFill);
 }
 
 void RunProgressBar::Update() {
@@ -41,7 +47,7 @@ void RunProgressBar::Update() {
     float end = 0.0f;
     if (slider == nullptr || !PlayerZ(z) || !EndLineZ(end)) return;
     const float length = end - _startZ;
-    slider->SetValue(length > 0.0f ? std::clamp((z - _startZ) / length, 0.0f, 1.0f) : 1.0f);
+    Show(length > 0.0f ? std::clamp((z - _startZ) / length, 0.0f, 1.0f) : 1.0f);
 }
 
 } // namespace content

@@ -3,6 +3,7 @@
 #include "platform/scene/Ref.h"
 
 namespace platform {
+class Image;
 class Slider;
 } // namespace platform
 
@@ -13,11 +14,15 @@ namespace content {
 class RunProgressBar final : public platform::Component {
 public:
     platform::Ref<platform::Slider> bar;
+    // Hidden while the filled part is shorter than it is tall: a pill that narrow draws as a blot.
+    platform::Ref<platform::Image> fill;
+    float shortestFill = 0.06f;
 
     void OnEnable() override;
     void Update() override;
 
 private:
+    void Show(float progress);
     // The end line of the level in play, when there is one.
     bool EndLineZ(float& z) const;
     bool PlayerZ(float& z) const;

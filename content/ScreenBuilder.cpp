@@ -81,16 +81,18 @@ GameObject& WalletCounter(World& w, const std::string& name, GameObject& parent)
 
 namespace {
 
-// A label without a pill, drawn over a dark shadow of itself so that it reads on the pale sky and
-// the pale track alike. The shadow is the parent: a parent is drawn under its children.
+// A label without a pill, drawn over a shadow of itself (dark under light letters) so that it reads
+// on the pale sky and the pale track alike. The shadow is the parent: a parent is drawn under its
+// children.
 platform::Text& ShadowedLabel(World& w, const std::string& name, GameObject& parent, Vec2 anchor,
-                              Vec2 position, Vec2 size, const std::string& text, float fontSize, Vec4 color) {
+                              Vec2 position, Vec2 size, const std::string& text, float fontSize, Vec4 color,
+                              Vec4 shadowColor = colors::INK) {
     const Vec2 drop{4.0f, -5.0f};
     GameObject& shadow = UiRect(w, name + "Shadow", parent, anchor, position + drop, size);
     platform::Text& under = shadow.AddComponent<platform::Text>();
     under.text = text;
     under.fontSize = fontSize;
-    under.color = colors::INK;
+    under.color = shadowColor;
     GameObject& holder = UiRect(w, name, shadow, CENTRE, -drop, size);
     platform::Text& label = holder.AddComponent<platform::Text>();
     label.text = text;
@@ -106,11 +108,13 @@ void BuildProgressBar(World& w, GameObject& play) {
     slider.SetRange(0.0f, 1.0f);
     GameObject& fill = w.CreateObject("RunProgressFill", &track.GetTransform());
     slider.fillRect = &Stretch(fill);
-    AddImage(fill, render::sprite::PILL, colors::GOLD);
+    platform::Image& filled = AddImage(fill, render::sprite::PILL, colors::GOLD);
     // The flag at the end: the end line the bar runs to.
     GameObject& flag = UiRect(w, "RunProgressEnd", track, {1.0f, 0.5f}, {10.0f, 0.0f}, {56.0f, 56.0f});
     AddImage(flag, render::sprite::CIRCLE, colors::WHITE);
-    track.AddComponent<RunProgressBar>().bar = &slider;
+    RunProgressBar& progress = track.AddComponent<RunProgressBar>();
+    progress.bar = &slider;
+    progress.fill = &filled;
 }
 
 // The pause button of the HUD and the overlay it opens; the overlay catches every press, so the
@@ -181,8 +185,9 @@ void BuildStartScreen(SceneParts& parts) {
     GameObject& start = *parts.startScreen;
     ShadowedLabel(w, "Title", start, TOP, {0.0f, -320.0f}, {1000.0f, 200.0f}, "BAKELINE", 150.0f,
                   colors::WHITE);
+    // Dark on a light glow: the sky and the far track behind it are pale.
     ShadowedLabel(w, "Subtitle", start, TOP, {0.0f, -455.0f}, {900.0f, 70.0f}, "stack it, bake it, sell it",
-                  46.0f, {1.0f, 0.95f, 0.8f, 1.0f});
+                  46.0f, colors::INK, {1.0f, 0.97f, 0.9f, 0.9f});
 
     GameObject& level = UiRect(w, "LevelNumber", start, TOP, {0.0f, -575.0f}, {480.0f, 104.0f});
     AddImage(level, render::sprite::PILL, colors::SHADE);
