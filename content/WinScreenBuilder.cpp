@@ -1,8 +1,8 @@
 // The win screen, built around one figure: the sum this win pays, large in the middle with the glow
 // turning behind it, counted up as the coins land; under it the ring and the bar of the levels'
 // progress with their caption; the claim button that pays and goes on to the next level at the
-// bottom; confetti when it opens. The backdrop is dark enough that the scene behind (the bonus
-// boards and their labels) does not read through the title.
+// bottom; confetti when it opens. The backdrop is opaque: the scene behind (the bonus boards and
+// their bright labels) would read through any dimming.
 #include "content/LabelEcho.h"
 #include "content/Looks.h"
 #include "content/MainScene.h"
@@ -38,7 +38,7 @@ constexpr float DONUT_SIZE = 280.0f;
 // Rays around a soft disc; they show the glow's slow turn.
 GameObject& Glow(World& w, GameObject& win) {
     GameObject& glow = UiRect(w, "Glow", win, CENTRE, FIGURE_CENTRE, {760.0f, 760.0f});
-    AddImage(glow, render::sprite::CIRCLE, {1.0f, 0.78f, 0.3f, 0.16f});
+    AddImage(glow, render::sprite::CIRCLE, {1.0f, 0.78f, 0.3f, 0.1f});
     for (int i = 0; i < 6; ++i) {
         GameObject& ray = UiRect(w, "Ray" + std::to_string(i), glow, CENTRE, Vec2(0.0f), {820.0f, 50.0f});
         ray.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f * static_cast<float>(i)});
@@ -85,7 +85,7 @@ void BuildWinScreen(SceneParts& parts) {
     GameObject& win = *parts.winScreen;
     GameObject& backdrop = w.CreateObject("WinBackdrop", &win.GetTransform());
     Stretch(backdrop);
-    AddImage(backdrop, render::sprite::SQUARE, {0.1f, 0.06f, 0.2f, 0.95f});
+    AddImage(backdrop, render::sprite::SQUARE, {0.1f, 0.06f, 0.2f, 1.0f});
     GameObject& glow = Glow(w, win);
     GameObject& title = UiRect(w, "WinTitle", win, {0.5f, 1.0f}, {0.0f, -300.0f}, {1000.0f, 150.0f});
     platform::Text& text = title.AddComponent<platform::Text>();
