@@ -29,6 +29,21 @@ void PauseSwitch::Resume() {
     if (platform::GameObject* b = pauseButton.Get()) b->SetActive(Playing());
 }
 
+PauseSwitch* PauseSwitch::Instance(platform::World& world) {
+    return world.Instances().Get<PauseSwitch>();
+}
+
+void PauseSwitch::OnCreate() {
+    GetWorld().Instances().Set(this);
+}
+
+void PauseSwitch::ShowHeld(bool held) {
+    if (_paused) return;
+    platform::GameObject* o = overlay.Get();
+    const bool shown = held && Playing() && IsActiveAndEnabled();
+    if (o != nullptr && o->ActiveSelf() != shown) o->SetActive(shown);
+}
+
 void PauseSwitch::OnEnable() {
     if (platform::GameObject* o = overlay.Get()) o->SetActive(false);
 }

@@ -4,6 +4,7 @@
 
 namespace platform {
 class GameObject;
+class World;
 } // namespace platform
 
 namespace content {
@@ -19,10 +20,16 @@ public:
     platform::Ref<platform::GameObject> pauseButton;
     platform::Ref<platform::GameObject> overlay;
 
+    static PauseSwitch* Instance(platform::World& world);
+
     bool Paused() const { return _paused; }
     void Pause();
     void Resume();
+    // A front end that holds the whole frame still (a window paused by a key, or minimised) shows
+    // the overlay meanwhile, so the still picture says why; nothing else changes.
+    void ShowHeld(bool held);
 
+    void OnCreate() override;
     void OnEnable() override;
     void Update() override;
     // The HUD hidden: a run never stays stopped behind another screen.

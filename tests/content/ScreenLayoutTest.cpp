@@ -4,6 +4,7 @@
 // pill, and every one lies inside the screen. And the pause button of the HUD stops the run, which
 // goes on from where it stood.
 #include "content/MainScene.h"
+#include "content/PauseSwitch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -200,6 +201,15 @@ TEST_F(ScreenLayout, ThePauseButtonStopsTheRunAndResumeGoesOnWithoutAJump) {
     EXPECT_NEAR(s.PlayerAt().z - stopped.z, stride, 1e-3f) << "one frame's stride, not the time away";
     EXPECT_EQ(s.world.GetTime().timeScale, 1.0f);
     EXPECT_TRUE(s.Shown(content::controls::PAUSE));
+
+    // A window that holds the frame still shows the overlay as its sign, and takes it away again.
+    content::PauseSwitch& sign = *content::PauseSwitch::Instance(s.world);
+    sign.ShowHeld(true);
+    EXPECT_TRUE(s.Shown("PauseOverlay"));
+    EXPECT_FALSE(sign.Paused()) << "the window's hold is not the game's pause";
+    sign.ShowHeld(false);
+    EXPECT_FALSE(s.Shown("PauseOverlay"));
+    EXPECT_EQ(s.world.GetTime().timeScale, 1.0f);
 }
 
 } // namespace
