@@ -210,6 +210,16 @@ GameObject& BuildAbyss(World& w, GameObject& level, const AbyssPiece& piece) {
         // Lit walls that fade to a dark floor: the mesh shades its walls in bands toward the bottom.
         MeshPiece(w, "Chasm", &abyss, render::mesh::ABYSS, {Paint("chasm", {0.5f, 0.36f, 0.62f, 1.0f})},
                   {0.0f, -0.02f, 0.0f}, {ABYSS_REACH + 0.4f, 1.0f, piece.length});
+        // A floor far down that the light still reaches, darkest in the track's shadow along the
+        // side nearest to it.
+        MeshPiece(w, "ChasmFloor", &abyss, render::mesh::PLANE,
+                  {Paint("chasm floor", {0.3f, 0.2f, 0.42f, 1.0f})}, {0.0f, -3.9f, 0.0f},
+                  {ABYSS_REACH + 0.4f, 1.0f, piece.length});
+        const float shadeWidth = 2.2f;
+        MeshPiece(w, "ChasmShade", &abyss, render::mesh::PLANE,
+                  {Paint("chasm shade", {0.15f, 0.1f, 0.22f, 1.0f})},
+                  {-side * (ABYSS_REACH * 0.5f + 0.2f - shadeWidth * 0.5f), -3.88f, 0.0f},
+                  {shadeWidth, 1.0f, piece.length});
         if (first == nullptr) first = &abyss;
     }
     TrackCliff(w, *first, TRACK_HALF_WIDTH + 0.2f + ABYSS_REACH * 0.5f, piece.length);
