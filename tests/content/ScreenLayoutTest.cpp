@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/content/MainSceneFixture.h"
 
@@ -143,6 +144,7 @@ protected:
 TEST_F(ScreenLayout, EveryScreenOfARunKeepsItsLabelsAndButtonsApartAndOnTheScreen) {
     ASSERT_TRUE(s.problems.empty()) << s.problems.front();
     s.Step();
+    EXPECT_TRUE(s.Shown("TutorialFinger")) << "the first level's start screen shows the drag";
     ExpectLaidOut("start screen");
 
     ASSERT_TRUE(s.Press(content::controls::SHOP_OPEN).Clicked());
@@ -158,6 +160,9 @@ TEST_F(ScreenLayout, EveryScreenOfARunKeepsItsLabelsAndButtonsApartAndOnTheScree
     s.Step(30);
     ASSERT_TRUE(s.Shown(content::controls::PAUSE));
     ExpectLaidOut("run");
+    const Slider& progress = *s.Named("RunProgress").GetComponent<Slider>();
+    EXPECT_GT(progress.Value(), 0.0f);
+    EXPECT_LT(progress.Value(), 0.2f) << "half a second into the run";
     ASSERT_TRUE(s.Press(content::controls::PAUSE).Clicked());
     s.Step();
     ExpectLaidOut("pause overlay");
@@ -167,11 +172,17 @@ TEST_F(ScreenLayout, EveryScreenOfARunKeepsItsLabelsAndButtonsApartAndOnTheScree
     s.LetGo();
     ASSERT_TRUE(s.StepUntil([&] { return s.Shown(content::controls::SELL); }, 5.0));
     EXPECT_FALSE(s.Shown(content::controls::PAUSE)) << "no pause once the run is over";
+    EXPECT_GT(progress.Value(), 0.95f) << "the bar is full at the end line";
     ExpectLaidOut("finish");
 
     ASSERT_TRUE(s.Press(content::controls::SELL).Clicked());
     ASSERT_TRUE(s.StepUntil([&] { return s.Shown(content::controls::CLAIM); }, 20.0));
     ExpectLaidOut("win screen");
+
+    ASSERT_TRUE(s.Press(content::controls::CLAIM).Clicked());
+    ASSERT_TRUE(s.StepUntil([&] { return s.Game().State == GameStatus::start; }, 10.0));
+    s.Step();
+    EXPECT_FALSE(s.Shown("TutorialFinger")) << "the drag is shown until the first run only";
 }
 
 TEST_F(ScreenLayout, ThePauseButtonStopsTheRunAndResumeGoesOnWithoutAJump) {
