@@ -25,6 +25,8 @@ inline constexpr const char* SHOP_OPEN = "ShopOpenButton";   // the start screen
 inline constexpr const char* SHOP_CLOSE = "ShopCloseButton"; // the shop: back to the start screen
 inline constexpr const char* SOUND = "SoundButton";          // the start screen: sound on or off
 inline constexpr const char* VIBRATION = "VibrationButton";  // the start screen: vibration on or off
+inline constexpr const char* PAUSE = "PauseButton";          // the HUD of a run: stop the run
+inline constexpr const char* RESUME = "ResumeButton";        // the pause overlay: play on
 inline constexpr const char* PRODUCT_PREFIX = "Product_";    // a shop tile: "Product_" + product name
 } // namespace controls
 

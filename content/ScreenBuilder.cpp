@@ -2,8 +2,12 @@
 
 #include "content/Looks.h"
 #include "content/MainScene.h"
+#include "content/PauseSwitch.h"
 #include "content/PopUpBuilder.h"
+#include "content/PulseScale.h"
+#include "content/RunProgressBar.h"
 #include "content/SoundSwitch.h"
+#include "content/TutorialHand.h"
 #include "content/VibrationSwitch.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/finish/NextLevelButton.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "render/SpriteNames.h"
 
@@ -39,6 +44,10 @@ const Vec2 BOTTOM{0.5f, 0.0f};
 const Vec2 CENTRE{0.5f, 0.5f};
 // Above every screen: the wallet and the coins that fly into it stay in sight on the win screen.
 constexpr int WALLET_SORT_ORDER = 10;
+// The second row of the HUD: the pause button and the run's progress bar.
+constexpr float PROGRESS_Y = HUD_ROW_Y - 130.0f;
+// Behind a hint written in white: dark enough for more than 4.5:1 whatever the scene shows.
+const Vec4 HINT_PILL{0.12f, 0.08f, 0.22f, 0.78f};
 
 GameObject& Screen(World& w, const std::string& name, GameObject& panels, bool shown) {
     GameObject& screen = w.CreateObject(name, &panels.GetTransform());
@@ -60,7 +69,7 @@ GameObject& BigButton(World& w, const std::string& name, GameObject& parent, Vec
 } // namespace
 
 GameObject& WalletCounter(World& w, const std::string& name, GameObject& parent) {
-    GameObject& wallet = UiRect(w, name, parent, CENTRE, {WALLET_X - 40.0f, WALLET_Y}, {250.0f, 92.0f});
+    GameObject& wallet = UiRect(w, name, parent, TOP, {WALLET_X - 40.0f, HUD_ROW_Y}, {250.0f, 92.0f});
     AddImage(wallet, render::sprite::PILL, colors::SHADE);
     GameObject& coin = UiRect(w, name + "Coin", wallet, CENTRE, {-85.0f, 0.0f}, {64.0f, 64.0f});
     AddImage(coin, render::sprite::CIRCLE, colors::GOLD);
@@ -73,18 +82,94 @@ GameObject& WalletCounter(World& w, const std::string& name, GameObject& parent)
 
 namespace {
 
+// A label without a pill, drawn over a shadow of itself (dark under light letters) so that it reads
+// on the pale sky and the pale track alike. The shadow is the parent: a parent is drawn under its
+// children.
+platform::Text& ShadowedLabel(World& w, const std::string& name, GameObject& parent, Vec2 anchor,
+                              Vec2 position, Vec2 size, const std::string& text, float fontSize, Vec4 color,
+                              Vec4 shadowColor = colors::INK) {
+    const Vec2 drop{4.0f, -5.0f};
+    GameObject& shadow = UiRect(w, name + "Shadow", parent, anchor, position + drop, size);
+    platform::Text& under = shadow.AddComponent<platform::Text>();
+    under.text = text;
+    under.fontSize = fontSize;
+    under.color = shadowColor;
+    GameObject& holder = UiRect(w, name, shadow, CENTRE, -drop, size);
+    platform::Text& label = holder.AddComponent<platform::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+void BuildProgressBar(World& w, GameObject& play) {
+    GameObject& track = UiRect(w, "RunProgress", play, TOP, {0.0f, PROGRESS_Y}, {560.0f, 34.0f});
+    AddImage(track, render::sprite::PILL, colors::SHADE);
+    platform::Slider& slider = track.AddComponent<platform::Slider>();
+    slider.SetRange(0.0f, 1.0f);
+    GameObject& fill = w.CreateObject("RunProgressFill", &track.GetTransform());
+    slider.fillRect = &Stretch(fill);
+    platform::Image& filled = AddImage(fill, render::sprite::PILL, colors::GOLD);
+    // The flag at the end: the end line the bar runs to.
+    GameObject& flag = UiRect(w, "RunProgressEnd", track, {1.0f, 0.5f}, {10.0f, 0.0f}, {56.0f, 56.0f});
+    AddImage(flag, render::sprite::CIRCLE, colors::WHITE);
+    RunProgressBar& progress = track.AddComponent<RunProgressBar>();
+    progress.bar = &slider;
+    progress.fill = &filled;
+}
+
+// The pause button of the HUD and the overlay it opens; the overlay catches every press, so the
+// only way on is its resume button.
+void BuildPause(World& w, GameObject& play) {
+    GameObject& pause = UiRect(w, controls::PAUSE, play, TOP, {-440.0f, PROGRESS_Y}, {120.0f, 120.0f});
+    AddImage(pause, render::sprite::CIRCLE, colors::SHADE, true);
+    pause.AddComponent<platform::Button>();
+    for (float x : {-16.0f, 16.0f}) {
+        GameObject& bar = UiRect(w, "PauseBar", pause, CENTRE, {x, 0.0f}, {20.0f, 56.0f});
+        AddImage(bar, render::sprite::ROUNDED, colors::WHITE);
+    }
+
+    GameObject& overlay = w.CreateObject("PauseOverlay", &play.GetTransform());
+    Stretch(overlay);
+    AddImage(overlay, render::sprite::SQUARE, {0.08f, 0.05f, 0.16f, 0.82f}, true);
+    platform::Canvas& above = overlay.AddComponent<platform::Canvas>();
+    above.overrideSorting = true;
+    above.sortOrder = WALLET_SORT_ORDER + 1;
+    AddLabel(w, overlay, "PausedTitle", "PAUSED", {900.0f, 200.0f}, 140.0f, colors::WHITE)
+        .GetGameObject()
+        .GetComponent<platform::RectTransform>()
+        ->SetAnchoredPosition({0.0f, 200.0f});
+    GameObject& resume = BigButton(w, controls::RESUME, overlay, CENTRE, {0.0f, -120.0f}, {560.0f, 170.0f},
+                                   "RESUME", colors::MONEY_GREEN);
+    overlay.SetActive(false);
+
+    PauseSwitch& pauseSwitch = play.AddComponent<PauseSwitch>();
+    pauseSwitch.pauseButton = &pause;
+    pauseSwitch.overlay = &overlay;
+    const Ref<PauseSwitch> on(&pauseSwitch);
+    pause.GetComponent<platform::Button>()->AddClickListener([on] {
+        if (PauseSwitch* p = on.Get()) p->Pause();
+    });
+    resume.GetComponent<platform::Button>()->AddClickListener([on] {
+        if (PauseSwitch* p = on.Get()) p->Resume();
+    });
+}
+
 void BuildPlayScreen(SceneParts& parts) {
     World& w = parts.world;
     GameObject& play = *parts.playScreen;
 
-    GameObject& level = UiRect(w, "LevelNumber2", play, TOP, {0.0f, -110.0f}, {360.0f, 100.0f});
+    GameObject& level = UiRect(w, "LevelNumber2", play, TOP, {0.0f, HUD_ROW_Y}, {340.0f, 100.0f});
     AddImage(level, render::sprite::PILL, colors::SHADE);
-    parts.levelLabel2 = &AddLabel(w, level, "LevelNumber2Text", "Lvl.1", {360.0f, 100.0f}, 60.0f);
+    parts.levelLabel2 = &AddLabel(w, level, "LevelNumber2Text", "Lvl.1", {340.0f, 100.0f}, 60.0f);
 
-    GameObject& money = UiRect(w, "MoneyOnLevel", play, {0.0f, 1.0f}, {170.0f, -110.0f}, {260.0f, 92.0f});
+    GameObject& money = UiRect(w, "MoneyOnLevel", play, TOP, {-375.0f, HUD_ROW_Y}, {250.0f, 92.0f});
     AddImage(money, render::sprite::PILL, {0.98f, 0.55f, 0.3f, 0.9f});
-    platform::Text& amount = AddLabel(w, money, "MoneyOnLevelText", "+0", {240.0f, 92.0f}, 56.0f);
+    platform::Text& amount = AddLabel(w, money, "MoneyOnLevelText", "+0", {230.0f, 92.0f}, 56.0f);
     money.AddComponent<game::MoneyOnLevelView>().moneyOnLevel_text = &amount;
+
+    BuildProgressBar(w, play);
+    BuildPause(w, play);
 
     GameObject& wallet = WalletCounter(w, "Wallet", play);
     platform::Canvas& above = wallet.AddComponent<platform::Canvas>();
@@ -94,39 +179,61 @@ void BuildPlayScreen(SceneParts& parts) {
     parts.walletCounter = wallet.Child(0);
 }
 
+// The start screen leaves the middle of the screen to the runner: the title and the level at the
+// top under the HUD row, the controls along the bottom edge.
 void BuildStartScreen(SceneParts& parts) {
     World& w = parts.world;
     GameObject& start = *parts.startScreen;
-    GameObject& title = UiRect(w, "Title", start, TOP, {0.0f, -340.0f}, {1000.0f, 220.0f});
-    platform::Text& name = title.AddComponent<platform::Text>();
-    name.text = "BAKELINE";
-    name.fontSize = 150.0f;
-    GameObject& subtitle = UiRect(w, "Subtitle", start, TOP, {0.0f, -470.0f}, {900.0f, 70.0f});
-    platform::Text& line = subtitle.AddComponent<platform::Text>();
-    line.text = "stack it, bake it, sell it";
-    line.fontSize = 46.0f;
-    line.color = {1.0f, 0.95f, 0.8f, 1.0f};
+    ShadowedLabel(w, "Title", start, TOP, {0.0f, -320.0f}, {1000.0f, 200.0f}, "BAKELINE", 150.0f,
+                  colors::WHITE);
+    // Dark on a light glow: the sky and the far track behind it are pale.
+    ShadowedLabel(w, "Subtitle", start, TOP, {0.0f, -455.0f}, {900.0f, 70.0f}, "stack it, bake it, sell it",
+                  46.0f, colors::INK, {1.0f, 0.97f, 0.9f, 0.9f});
 
-    GameObject& level = UiRect(w, "LevelNumber", start, TOP, {0.0f, -600.0f}, {520.0f, 110.0f});
+    GameObject& level = UiRect(w, "LevelNumber", start, TOP, {0.0f, -575.0f}, {480.0f, 104.0f});
     AddImage(level, render::sprite::PILL, colors::SHADE);
-    parts.levelLabel = &AddLabel(w, level, "LevelNumberText", "LEVEL0", {520.0f, 110.0f}, 64.0f);
+    parts.levelLabel = &AddLabel(w, level, "LevelNumberText", "LEVEL0", {480.0f, 104.0f}, 62.0f);
 
     WalletCounter(w, "StartWallet", start);
-    BigButton(w, controls::START, start, BOTTOM, {0.0f, 440.0f}, {660.0f, 180.0f}, "TAP TO PLAY",
-              colors::ACCENT);
-    BigButton(w, controls::SHOP_OPEN, start, BOTTOM, {0.0f, 230.0f}, {380.0f, 120.0f}, "SKINS",
+    // The controls under the runner's feet.
+    GameObject& play = BigButton(w, controls::START, start, BOTTOM, {0.0f, 245.0f}, {600.0f, 140.0f},
+                                 "TAP TO PLAY", colors::ACCENT);
+    play.AddComponent<PulseScale>();
+    BigButton(w, controls::SHOP_OPEN, start, BOTTOM, {-355.0f, 90.0f}, {330.0f, 100.0f}, "SKINS",
               colors::SKY_BLUE);
-    // The player's two settings side by side under the buttons.
-    GameObject& vibration = BigButton(w, controls::VIBRATION, start, BOTTOM, {-200.0f, 95.0f},
-                                      {380.0f, 80.0f}, VibrationSwitch::ON_TEXT, colors::SHADE);
-    vibration.AddComponent<VibrationSwitch>().label = vibration.Child(0)->GetComponent<platform::Text>();
-    GameObject& sound = BigButton(w, controls::SOUND, start, BOTTOM, {200.0f, 95.0f}, {380.0f, 80.0f},
+    // The player's two settings beside the shop, on one row.
+    GameObject& vibration = BigButton(w, controls::VIBRATION, start, BOTTOM, {0.0f, 90.0f}, {330.0f, 100.0f},
+                                      VibrationSwitch::ON_TEXT, colors::SHADE);
+    platform::Text& setting = *vibration.Child(0)->GetComponent<platform::Text>();
+    setting.fontSize = 32.0f;
+    vibration.AddComponent<VibrationSwitch>().label = &setting;
+    GameObject& sound = BigButton(w, controls::SOUND, start, BOTTOM, {355.0f, 90.0f}, {330.0f, 100.0f},
                                   SoundSwitch::ON_TEXT, colors::SHADE);
-    sound.AddComponent<SoundSwitch>().label = sound.Child(0)->GetComponent<platform::Text>();
-    GameObject& hint = UiRect(w, "SteerHint", start, BOTTOM, {0.0f, 620.0f}, {900.0f, 70.0f});
-    platform::Text& steer = hint.AddComponent<platform::Text>();
-    steer.text = "drag to steer";
-    steer.fontSize = 44.0f;
+    platform::Text& soundSetting = *sound.Child(0)->GetComponent<platform::Text>();
+    soundSetting.fontSize = 32.0f;
+    sound.AddComponent<SoundSwitch>().label = &soundSetting;
+
+    // Over the track just above the runner (whose head stands at about a third of the screen's
+    // height on every aspect): the finger that shows the drag, on the first level only, and the hint
+    // on a dark pill, since white on the pale track and sky would not read.
+    GameObject& hand = UiRect(w, "TutorialHand", start, {0.5f, 0.41f}, Vec2(0.0f),
+                              {2.0f * TutorialHand::SWING + 110.0f, 110.0f});
+    TutorialHand& tutorial = hand.AddComponent<TutorialHand>();
+    tutorial.levels = parts.levels;
+    GameObject& trail =
+        UiRect(w, "TutorialTrail", hand, CENTRE, Vec2(0.0f), {2.0f * TutorialHand::SWING, 18.0f});
+    AddImage(trail, render::sprite::PILL, {1.0f, 1.0f, 1.0f, 0.45f});
+    GameObject& finger = UiRect(w, "TutorialFinger", hand, CENTRE, Vec2(0.0f), {124.0f, 124.0f});
+    AddImage(finger, render::sprite::CIRCLE, HINT_PILL);
+    GameObject& ring = UiRect(w, "TutorialFingerRing", finger, CENTRE, Vec2(0.0f), {110.0f, 110.0f});
+    AddImage(ring, render::sprite::RING, colors::WHITE);
+    GameObject& tip = UiRect(w, "TutorialFingerTip", finger, CENTRE, Vec2(0.0f), {64.0f, 64.0f});
+    AddImage(tip, render::sprite::CIRCLE, {1.0f, 1.0f, 1.0f, 0.9f});
+    tutorial.finger = finger.GetComponent<platform::RectTransform>();
+
+    GameObject& hint = UiRect(w, "SteerHint", start, {0.5f, 0.47f}, Vec2(0.0f), {440.0f, 80.0f});
+    AddImage(hint, render::sprite::PILL, HINT_PILL);
+    AddLabel(w, hint, "SteerHintText", "drag to steer", {420.0f, 80.0f}, 44.0f);
 }
 
 void BuildLoseScreen(SceneParts& parts) {
@@ -162,8 +269,11 @@ void BuildScreens(SceneParts& parts) {
     parts.sellButton = &sell;
 
     // Measured from its centre, as the flights of the money icons and café prices are.
-    GameObject& popUps = UiRect(w, "PopUpPanel", panels, CENTRE, Vec2(0.0f),
-                                {platform::Canvas::REFERENCE_WIDTH, platform::Canvas::REFERENCE_HEIGHT});
+    // Hung from the top edge, so that the flights' end (the wallet) is the HUD row's place on every
+    // aspect of the screen.
+    GameObject& popUps =
+        UiRect(w, "PopUpPanel", panels, TOP, {0.0f, -0.5f * platform::Canvas::REFERENCE_HEIGHT},
+               {platform::Canvas::REFERENCE_WIDTH, platform::Canvas::REFERENCE_HEIGHT});
     parts.popUpPanel = &popUps;
 
     game::UiManager& ui = *parts.ui;

@@ -4,6 +4,7 @@
 #include "content/MainScene.h"
 #include "content/ScreenBuilder.h"
 #include "content/ShopGridLayout.h"
+#include "content/ShopTileMark.h"
 #include "game/shop/ProductView.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/ShopView.h"
@@ -57,8 +58,9 @@ ObjectTemplate TileTemplate() {
         AddImage(pricePart, render::sprite::PILL, colors::GOLD);
         platform::Text& price = AddLabel(w, pricePart, "Price", "0", {240.0f, 74.0f}, 48.0f, colors::INK);
         GameObject& boughtPart = UiRect(w, "BoughtPart", tile, CENTRE, {0.0f, -125.0f}, {240.0f, 74.0f});
-        AddImage(boughtPart, render::sprite::PILL, colors::MONEY_GREEN);
-        AddLabel(w, boughtPart, "Owned", "OWNED", {240.0f, 74.0f}, 42.0f);
+        ShopTileMark& mark = tile.AddComponent<ShopTileMark>();
+        mark.pill = &AddImage(boughtPart, render::sprite::PILL, colors::MONEY_GREEN);
+        mark.label = &AddLabel(w, boughtPart, "Owned", ShopTileMark::OWNED_TEXT, {240.0f, 74.0f}, 40.0f);
         GameObject& cover = w.CreateObject("Cover", &tile.GetTransform());
         Stretch(cover);
         AddImage(cover, render::sprite::ROUNDED, {0.1f, 0.08f, 0.18f, 0.45f});
@@ -106,15 +108,16 @@ void BuildShopScreen(SceneParts& parts) {
     Stretch(screen);
     // Catches every press: the start screen's controls behind it are out of reach while it is open.
     AddImage(screen, render::sprite::SQUARE, {0.2f, 0.14f, 0.34f, 1.0f}, true);
-    GameObject& title = UiRect(w, "ShopTitle", screen, {0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 150.0f});
+    // Under the HUD row's wallet, over the grid.
+    GameObject& title = UiRect(w, "ShopTitle", screen, {0.5f, 1.0f}, {0.0f, -265.0f}, {900.0f, 140.0f});
     platform::Text& text = title.AddComponent<platform::Text>();
     text.text = "SKINS";
-    text.fontSize = 110.0f;
+    text.fontSize = 104.0f;
 
     // The wallet where the start and play screens show it, so that the copies cover each other.
     WalletCounter(w, "ShopWallet", screen);
 
-    GameObject& page = UiRect(w, "ShopPage", screen, CENTRE, {0.0f, 20.0f}, {1040.0f, 1240.0f});
+    GameObject& page = UiRect(w, "ShopPage", screen, CENTRE, {0.0f, -15.0f}, {1040.0f, 1240.0f});
     GameObject& content = UiRect(w, "ShopContent", page, CENTRE, Vec2(0.0f), {1000.0f, 1200.0f});
     content.AddComponent<ShopGridLayout>();
     game::ShopView& view = page.AddComponent<game::ShopView>();

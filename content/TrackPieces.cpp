@@ -182,6 +182,23 @@ GameObject& BuildPit(World& w, GameObject& level, const PitPiece& piece) {
     return pit;
 }
 
+// The track where it crosses an abyss: a wall under its edge that goes down into the dark in
+// bands, each darker than the one above, so that the track reads as a ridge with depth.
+void TrackCliff(World& w, GameObject& abyss, float trackX, float length) {
+    constexpr float TOP = -0.45f; // just under the tiles' sides
+    constexpr float BANDS[][2] = {{1.0f, 0.62f}, {1.4f, 0.4f}, {1.8f, 0.2f}};
+    const Vec4 rock{0.62f, 0.46f, 0.66f, 1.0f};
+    float y = TOP;
+    for (const auto& band : BANDS) {
+        const float height = band[0];
+        const float shade = band[1];
+        y -= height;
+        MeshPiece(w, "TrackCliff", &abyss, render::mesh::CUBE,
+                  {Paint("track cliff", {rock.x * shade, rock.y * shade, rock.z * shade, 1.0f})},
+                  {trackX, y, 0.0f}, {2.0f * TRACK_HALF_WIDTH - 0.02f, height, length});
+    }
+}
+
 GameObject& BuildAbyss(World& w, GameObject& level, const AbyssPiece& piece) {
     GameObject* first = nullptr;
     for (float side : {-1.0f, 1.0f}) {
@@ -190,10 +207,22 @@ GameObject& BuildAbyss(World& w, GameObject& level, const AbyssPiece& piece) {
             PieceRoot(w, level, side < 0 ? "AbyssLeft" : "AbyssRight", "", {x, 0.0f, piece.z});
         Volume(abyss, {ABYSS_REACH, 8.0f, piece.length}, {0.0f, -2.0f, 0.0f});
         abyss.AddComponent<game::Abyss>();
-        MeshPiece(w, "Chasm", &abyss, render::mesh::ABYSS, {Paint("chasm", {0.1f, 0.07f, 0.16f, 1.0f})},
+        // Lit walls that fade to a dark floor: the mesh shades its walls in bands toward the bottom.
+        MeshPiece(w, "Chasm", &abyss, render::mesh::ABYSS, {Paint("chasm", {0.5f, 0.36f, 0.62f, 1.0f})},
                   {0.0f, -0.02f, 0.0f}, {ABYSS_REACH + 0.4f, 1.0f, piece.length});
+        // A floor far down that the light still reaches, darkest in the track's shadow along the
+        // side nearest to it.
+        MeshPiece(w, "ChasmFloor", &abyss, render::mesh::PLANE,
+                  {Paint("chasm floor", {0.3f, 0.2f, 0.42f, 1.0f})}, {0.0f, -3.9f, 0.0f},
+                  {ABYSS_REACH + 0.4f, 1.0f, piece.length});
+        const float shadeWidth = 2.2f;
+        MeshPiece(w, "ChasmShade", &abyss, render::mesh::PLANE,
+                  {Paint("chasm shade", {0.15f, 0.1f, 0.22f, 1.0f})},
+                  {-side * (ABYSS_REACH * 0.5f + 0.2f - shadeWidth * 0.5f), -3.88f, 0.0f},
+                  {shadeWidth, 1.0f, piece.length});
         if (first == nullptr) first = &abyss;
     }
+    TrackCliff(w, *first, TRACK_HALF_WIDTH + 0.2f + ABYSS_REACH * 0.5f, piece.length);
     return *first;
 }
 

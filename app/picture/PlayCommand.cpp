@@ -4,11 +4,13 @@
 #include "app/headless/MainSceneBridge.h"
 #include "app/picture/GlfwWindow.h"
 #include "app/picture/PictureCommands.h"
+#include "content/PauseSwitch.h"
 #include "game/money/CoinsManager.h"
 #include "platform/audio/AudioFacility.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UiSystem.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
 
@@ -63,10 +65,13 @@ void PlayFrame(GlfwWindow& window, GameSession& session, render::Renderer& rende
         world.Input().Push(e);
     FollowWindow(world.GetAudio(), window, paused, !events.empty());
     const double now = window.Time();
+    content::PauseSwitch* pauseSign = content::PauseSwitch::Instance(world);
+    if (pauseSign != nullptr) pauseSign->ShowHeld(paused);
     if (paused) {
         // The game stands still (the finger lifted by the pause reaches it when it plays on); the
-        // time away is not played when it does.
+        // time away is not played when it does. The run's pause overlay says so.
         last = now;
+        world.Ui().LayOut();
         if (window.Minimised()) {
             window.WaitEvents(0.1);
             return;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioFacility.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/feedback/BrowserHaptics.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/store/BrowserStore.h"
 #include "platform/ui/Button.h"
@@ -132,6 +133,22 @@ const std::string& WebGame::StateJson() {
         taps[name] = {centre.x / scale, (static_cast<float>(size.y) - centre.y) / scale};
     }
     state["taps"] = std::move(taps);
+    // Where the HUD's wallet and the screens' titles are (CSS pixels: left, top, right, bottom), so a
+    // test can see that they keep apart at every size of page.
+    nlohmann::json rects = nlohmann::json::object();
+    for (const char* name :
+         {"Wallet", "StartWallet", "ShopWallet", "Title", "WinTitle", "ShopTitle", "SteerHint"}) {
+        platform::GameObject* object = world.Find(name);
+        auto* rect = object != nullptr && object->ActiveInHierarchy()
+                         ? object->GetComponent<platform::RectTransform>()
+                         : nullptr;
+        if (rect == nullptr) continue;
+        const platform::Rect screen = rect->ScreenRect();
+        const float height = static_cast<float>(size.y);
+        rects[name] = {screen.min.x / scale, (height - screen.max.y) / scale, screen.max.x / scale,
+                       (height - screen.min.y) / scale};
+    }
+    state["rects"] = std::move(rects);
     state["page"] = {{"drawingBuffer", {size.x, size.y}},
                      {"pixelScale", scale},
                      {"paused", _paused},

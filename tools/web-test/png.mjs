@@ -62,3 +62,28 @@ export function luminances(picture, left, top, width, height) {
   }
   return values;
 }
+
+// The contrast ratio (1..21, as for text on the web) of a label over its background within a
+// rectangle: the brightest pixels are taken for the letters, the median for what is behind them
+// (the letters cover less than half of a label's box).
+export function contrast(picture, left, top, width, height) {
+  const linear = (v) => {
+    const c = v / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
+  const values = [];
+  const x0 = Math.max(0, Math.floor(left)), y0 = Math.max(0, Math.floor(top));
+  const x1 = Math.min(picture.width, Math.ceil(left + width)), y1 = Math.min(picture.height, Math.ceil(top + height));
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * picture.width + x) * 4;
+      const p = picture.pixels;
+      values.push(0.2126 * linear(p[i]) + 0.7152 * linear(p[i + 1]) + 0.0722 * linear(p[i + 2]));
+    }
+  }
+  if (values.length === 0) return 1;
+  values.sort((a, b) => a - b);
+  const letters = values[values.length - 1 - Math.floor(values.length / 200)];
+  const behind = values[Math.floor(values.length / 2)];
+  return (letters + 0.05) / (behind + 0.05);
+}

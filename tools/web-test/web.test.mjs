@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { delimiter, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { decodePng, luminances } from "./png.mjs";
+import { contrast, decodePng, luminances } from "./png.mjs";
 import { serve } from "./serve.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
@@ -63,8 +63,8 @@ after(async () => {
 });
 
 // A fresh page (its own storage) with its console kept; `prepare` runs in the page before the game.
-async function openGame(prepare, prepareArg) {
-  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO, hasTouch: true });
+async function openGame(prepare, prepareArg, viewport = VIEWPORT, pixelRatio = PIXEL_RATIO) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio, hasTouch: true });
   if (prepare) await context.addInitScript(prepare, prepareArg);
   const page = await context.newPage();
   const console = [];
@@ -206,6 +206,63 @@ describe("the web build", { skip: MISSING ?? false }, () => {
       const reloaded = await waitFor(game.page, "the game after the reload", (s) => s.frame > 10);
       assert.equal(reloaded.level, 1);
       assert.equal(reloaded.wallet, claimed.wallet);
+      assert.deepEqual(warnings(game.console), []);
+    });
+  });
+
+  describe("a tall phone (390 x 844 at 3x), played by touch", () => {
+    let game;
+    before(async () => {
+      game = await openGame(undefined, undefined, { width: 390, height: 844 }, 3);
+    });
+    after(async () => {
+      await game?.context.close();
+    });
+
+    // Rectangles are [left, top, right, bottom] in CSS pixels.
+    const meet = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+
+    test("the wallet keeps to the top row, clear of the title", async () => {
+      const s = await waitFor(game.page, "the start screen", (s) => s.state === "start" && s.rects?.Title);
+      const { StartWallet: wallet, Title: title } = s.rects;
+      assert.ok(wallet, JSON.stringify(s.rects));
+      assert.ok(!meet(wallet, title), `wallet ${wallet} meets the title ${title}`);
+      assert.ok(wallet[1] >= 0 && wallet[3] < title[1], `wallet ${wallet} is not above the title ${title}`);
+      await game.page.screenshot({ path: join(OUT, "tall-start-screen.png") });
+
+      await tap(game.page, game.touch, "ShopOpenButton");
+      const shop = await waitFor(game.page, "the shop", (s) => s.rects.ShopTitle && s.taps.ShopCloseButton);
+      assert.ok(!meet(shop.rects.ShopWallet, shop.rects.ShopTitle), JSON.stringify(shop.rects));
+      await game.page.screenshot({ path: join(OUT, "tall-shop.png") });
+      await tap(game.page, game.touch, "ShopCloseButton");
+      await waitFor(game.page, "the start screen again", (s) => !s.rects.ShopTitle && s.taps.StartButton);
+    });
+
+    test("the steering hint reads against what is behind it", async () => {
+      const s = await state(game.page);
+      const hint = s.rects.SteerHint;
+      assert.ok(hint, JSON.stringify(s.rects));
+      const picture = decodePng(await game.page.screenshot());
+      const [left, top, right, bottom] = hint.map((v) => v * 3);
+      const ratio = contrast(picture, left + 12, top + 6, right - left - 24, bottom - top - 12);
+      assert.ok(ratio >= 4.5, `the hint's contrast is ${ratio.toFixed(2)}:1`);
+    });
+
+    test("the pause button stops the run and resume goes on from there", async () => {
+      await tap(game.page, game.touch, "StartButton");
+      await waitFor(game.page, "the run", (s) => s.state === "playing" && s.time > 0.5);
+      await tap(game.page, game.touch, "PauseButton");
+      const paused = await waitFor(game.page, "the pause overlay", (s) => s.taps.ResumeButton !== undefined);
+      await game.page.screenshot({ path: join(OUT, "tall-paused.png") });
+      await game.page.waitForTimeout(1500);
+      const later = await state(game.page);
+      assert.ok(later.frame > paused.frame, "the page still draws while paused");
+      assert.equal(later.time, paused.time, "the game's clock went on while paused");
+      assert.deepEqual(later.player, paused.player);
+      await tap(game.page, game.touch, "ResumeButton");
+      const back = await waitFor(game.page, "the run to go on", (s) => s.time > paused.time);
+      assert.ok(back.time - paused.time < 0.3, `the run jumped ${back.time - paused.time} s on the resume`);
+      assert.ok(back.taps.ResumeButton === undefined && back.taps.PauseButton !== undefined);
       assert.deepEqual(warnings(game.console), []);
     });
   });
