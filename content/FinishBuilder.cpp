@@ -136,7 +136,7 @@ void BuildBoards(World& w, GameObject& elevator) {
                                           "$" + std::to_string(40 * (i + 1)), colors::WHITE);
         label.GetTransform().SetLocalPosition({(BOARD_LOOK_X + 0.35f) / BOARD_TEXT_SCALE.x, 0.0f, 0.0f});
 
-        const Vec4 color = BOARD_COLORS[i % std::size(BOARD_COLORS)];
+        const Vec4 color = BOARD_COLORS[static_cast<size_t>(i) % std::size(BOARD_COLORS)];
         MeshPiece(w, "BoardLook", &board, render::mesh::BONUS_BOARD,
                   {Paint("board", color), Paint("board rim", colors::WHITE)}, {BOARD_LOOK_X, -0.15f, 4.6f},
                   {0.42f, 1.0f, 1.0f});

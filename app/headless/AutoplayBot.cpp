@@ -219,14 +219,14 @@ void AutoplayBot::ReadStack(World& world) {
         if (!object.ActiveInHierarchy()) continue; // hidden by an obstacle: no longer seen
         if (_stackSize < MAX_SEEN_ITEMS) {
             const Vec3 p = object.GetTransform().Position();
-            _itemX[_stackSize] = p.x;
-            _itemZ[_stackSize] = p.z;
+            _itemX[static_cast<size_t>(_stackSize)] = p.x;
+            _itemZ[static_cast<size_t>(_stackSize)] = p.z;
         }
         ++_stackSize;
         for (int slot = 0; slot < 6; ++slot) {
             const GameObject* look = object.Child(slot);
             if (look == nullptr || !look->ActiveSelf()) continue;
-            ++_slots[slot];
+            ++_slots[static_cast<size_t>(slot)];
             if (slot == 3 || slot == 5) {
                 auto on = [look](int i) {
                     const GameObject* t = look->Child(i);
@@ -250,7 +250,7 @@ void AutoplayBot::ReadStack(World& world) {
                             _creamedCakes,
                             _toppedCakes};
     for (int i = 0; i < 9; ++i)
-        _gateValues[i] = GATE_VALUE * static_cast<float>(changed[i]);
+        _gateValues[static_cast<size_t>(i)] = GATE_VALUE * static_cast<float>(changed[i]);
 }
 
 void AutoplayBot::Steer(World& world, float dt) {
@@ -319,7 +319,7 @@ const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
         }
     }
     // Seen right once the stack's front item is close to it.
-    const float front = _stackSize > 0 ? _itemZ[_stackSize - 1] : playerZ;
+    const float front = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
     _seen = pieces;
     for (size_t i = 0; i < _seen.size(); ++i) {
         if (_misread[i] == 0.0f || _seen[i].z.x - front < PlayerHand::CLOSE) continue;
@@ -334,7 +334,7 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
                              const StackLine& line, double now) {
     _near.clear();
     _crossings.clear();
-    const float stackFront = _stackSize > 0 ? _itemZ[_stackSize - 1] : playerZ;
+    const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
     const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
     const float farthest = std::max(playerZ + _lookahead, stackFront + line.speed * _horizon);
     for (const TrackSight::Piece& piece : pieces) {
@@ -348,7 +348,8 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
             continue;
         }
         if (_stackSize == 0) continue;
-        if (piece.kind == TrackSight::Kind::Gate && _gateValues[piece.gate] <= 0.0f) continue;
+        if (piece.kind == TrackSight::Kind::Gate && _gateValues[static_cast<size_t>(piece.gate)] <= 0.0f)
+            continue;
         // A gate across the whole track is passed wherever the character runs: no choice in it.
         if (piece.kind == TrackSight::Kind::Gate && piece.x.x <= line.trackLo && piece.x.y >= line.trackHi)
             continue;
@@ -365,8 +366,8 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
     const TrackSight::Piece& piece = *near.piece;
     near.firstCrossing = static_cast<uint32_t>(_crossings.size());
     for (int i = 0; i < _stackSize; ++i) {
-        const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[i]) / line.speed;
-        const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[i]) / line.speed;
+        const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
+        const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         if (leave < 0.0f || enter > _horizon) continue;
         Crossing c{i,   {std::max(0.0f, enter), std::max(0.0f, (enter + leave) * 0.5f), leave}, {}, {}, 0.0f,
                    0.0f};
@@ -389,7 +390,7 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
 // Whether the stacked item of the crossing, heading for x, is inside the piece at any of its moments.
 bool AutoplayBot::Crosses(const Crossing& c, float x, float playerX, const StackLine& line) const {
     const float target = x + line.offset;
-    const float from = _itemX[c.item];
+    const float from = _itemX[static_cast<size_t>(c.item)];
     // On its way the item is always between where it is and where it heads: a piece clear of that
     // stretch is never met (the common case, decided without the timing below). The slack covers
     // the rounding of the steps below, so that the answer is the same as theirs to the last bit.
@@ -430,8 +431,8 @@ float AutoplayBot::Score(float x, float playerX, const StackLine& line) const {
         const float lost = static_cast<float>(_stackSize - first);
         switch (piece.kind) {
         case TrackSight::Kind::Gate:
-            score += _gateValues[piece.gate] * static_cast<float>(passing) / static_cast<float>(_stackSize) *
-                     near.weight;
+            score += _gateValues[static_cast<size_t>(piece.gate)] * static_cast<float>(passing) /
+                     static_cast<float>(_stackSize) * near.weight;
             break;
         case TrackSight::Kind::Hazard:
         case TrackSight::Kind::Hand:

@@ -156,7 +156,9 @@ const std::string& WebGame::StateJson() {
                      {"resumeStep", _resumeStep}};
     // Whether a cue played now would be heard, and how many voices are sounding.
     platform::AudioFacility& audio = _session.GetWorld().GetAudio();
-    state["audio"] = {{"audible", audio.IsAudible()}, {"busyVoices", audio.BusyVoices()}};
+    state["audio"] = {{"audible", audio.IsAudible()},
+                      {"busyVoices", audio.BusyVoices()},
+                      {"cuesPlayed", audio.CuesPlayed()}};
     _stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return _stateText;
 }

@@ -54,6 +54,7 @@ void AudioFacility::Play(SoundCue cue, float volume, float pitch) {
     pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, MIN_PITCH, MAX_PITCH);
     const size_t voice = _voices.Take(Now(), _lengths[static_cast<size_t>(cue)] / pitch);
     _backEnd->Play(voice, cue, volume, pitch);
+    ++_cuesPlayed;
 }
 
 void AudioFacility::Pause() {

@@ -5,6 +5,7 @@
 #include "platform/store/Store.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ public:
     bool IsAudible() const;
     // Voices still sounding.
     size_t BusyVoices() const { return _voices.Busy(Now()); }
+    // Cues that reached the back end since the start (what a page test can read).
+    uint64_t CuesPlayed() const { return _cuesPlayed; }
 
     AudioBackEnd& BackEnd() { return *_backEnd; }
 
@@ -84,6 +87,7 @@ private:
     // The voices' clock stands still while held, so a held voice still has its time left after.
     double _heldSince = 0.0;
     double _heldTotal = 0.0;
+    uint64_t _cuesPlayed = 0;
 };
 
 } // namespace platform

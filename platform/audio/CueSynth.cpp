@@ -106,7 +106,7 @@ float Additive(CueWave wave, double phase, float frequency) {
     double current = std::sin(angle);
     double sum = 0.0;
     const int harmonics = wave == CueWave::Brass ? BRASS_HARMONICS : TRIANGLE_HARMONICS;
-    for (int k = 1; k <= harmonics && k * frequency < FS * HIGHEST_PARTIAL; ++k) {
+    for (int k = 1; k <= harmonics && static_cast<float>(k) * frequency < FS * HIGHEST_PARTIAL; ++k) {
         if (wave == CueWave::Brass) {
             sum += current / k;
         } else if (k % 2 == 1) {

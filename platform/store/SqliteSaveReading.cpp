@@ -19,7 +19,8 @@ using Outcome = SqliteSaveReading::Outcome;
 // `file` as an SQLite URI: the characters a URI gives a meaning to are escaped.
 std::string FileUri(const fs::path& file) {
     std::string uri = "file:";
-    for (const unsigned char c : file.string()) {
+    for (const char ch : file.string()) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f)
             uri += fmt::format("%{:02X}", c);
         else

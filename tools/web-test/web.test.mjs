@@ -158,6 +158,13 @@ describe("the web build", { skip: MISSING ?? false }, () => {
       assert.ok(s.screens.includes("play"), JSON.stringify(s.screens));
     });
 
+    test("the first tap starts the page's sound and the game's cues reach it", async () => {
+      const s = await waitFor(game.page, "the sound", (s) => s.audio.audible && s.audio.cuesPlayed > 0, 20000);
+      assert.ok(s.audio.cuesPlayed > 0);
+      const audioErrors = game.console.filter((line) => /audio|openal|\bAL\b/i.test(line) && /error|warn/i.test(line));
+      assert.deepEqual(audioErrors, []);
+    });
+
     test("dragging steers the character right and left while it runs on", async () => {
       const start = await state(game.page);
       const y = VIEWPORT.height * 0.7;
