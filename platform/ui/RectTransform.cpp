@@ -36,7 +36,11 @@ Vec2 RectTransform::Size() const {
 }
 
 Rect RectTransform::LocalRect() const {
-    const Vec2 size = Size();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    const Vec2 size = parentRect.Size() * (anchorMax - anchorMin) + sizeDelta;
     return Rect::FromMinSize(-pivot * size, size);
 }
 
@@ -85,8 +89,7 @@ Rect RectTransform::LayOut(const Rect& parentRect) {
     } else if (reference != _placedReference) {
         Place(reference);
     }
-    const Vec2 size = parentRect.Size() * (anchorMax - anchorMin) + sizeDelta;
-    return Rect::FromMinSize(-pivot * size, size);
+    return RectIn(parentRect);
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {

@@ -39,6 +39,8 @@ public:
     Vec2 Size() const;
     // This element's rectangle in its own local space (the pivot at the origin).
     Rect LocalRect() const;
+    // The same, for a parent's rectangle the caller already has.
+    Rect RectIn(const Rect& parentRect) const;
     // The parent's rectangle in the parent's local space; empty at the origin without one.
     Rect ParentRect() const;
     RectTransform* ParentRectTransform() const;
