@@ -99,6 +99,9 @@ bool Hits(const UiElement& element, Vec2 screenPoint, const Ray* ray, float scen
 
 UiSystem::UiSystem(World& world) : _world(world) {
     _scratch.reserve(256);
+    _layoutCanvases.reserve(64);
+    _layoutEntries.reserve(256);
+    _layoutRects.reserve(256);
 }
 
 UiSystem::~UiSystem() = default;
