@@ -75,6 +75,7 @@ void RectTransform::Place(Vec2 reference) {
     _placedLocal = local;
     _placedReference = reference;
     _placed = true;
+    ++_placements;
 }
 
 Rect RectTransform::LayOut(const Rect& parentRect) {
@@ -86,10 +87,15 @@ Rect RectTransform::LayOut(const Rect& parentRect) {
         _placedLocal = LocalXY(GetTransform());
         _placedReference = reference;
         _placed = true;
+        ++_placements;
     } else if (reference != _placedReference) {
         Place(reference);
     }
     return RectIn(parentRect);
+}
+
+RectTransform::LayoutInputs RectTransform::Inputs() const {
+    return {anchorMin, anchorMax, pivot, sizeDelta, LocalXY(GetTransform()), _placements};
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {

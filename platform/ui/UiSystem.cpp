@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 
 namespace platform {
 
@@ -28,6 +30,14 @@ bool operator<(const UiOrder& a, const UiOrder& b) {
 namespace {
 
 constexpr int SCREEN_SPACE = 1;
+
+// Bit for bit: a float that compares equal may still lay out differently (a signed zero), and a NaN
+// never compares equal.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 constexpr int WORLD_SPACE = 0;
 
 void Visit(GameObject& object, Canvas& sorting, Canvas& root, std::vector<UiElement>& out,
@@ -190,11 +200,17 @@ void UiSystem::LayOut() {
         const Rect canvasRect =
             block.rect->RectIn(block.parentRect != nullptr ? block.parentRect->LocalRect() : Rect{});
         for (uint32_t i = block.begin; i < block.end; ++i) {
-            const LayoutEntry& entry = _layoutEntries[i];
+            LayoutEntry& entry = _layoutEntries[i];
             const Rect parentRect = entry.parent >= 0 ? _layoutRects[static_cast<size_t>(entry.parent)]
                                     : entry.parent == CANVAS_RECT ? canvasRect
                                                                   : Rect{};
+            const RectTransform::LayoutInputs inputs = entry.rect->Inputs();
+            if (entry.laidOut && SameBits(entry.parentRect, parentRect) && SameBits(entry.inputs, inputs))
+                continue; // as it was after its last layout: nothing to do, the same rectangle
             _layoutRects[i] = entry.rect->LayOut(parentRect);
+            entry.laidOut = true;
+            entry.parentRect = parentRect;
+            entry.inputs = entry.rect->Inputs();
         }
     }
 }

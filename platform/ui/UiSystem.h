@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cstdint>
 #include <string>
@@ -127,6 +129,9 @@ private:
     struct LayoutEntry {
         RectTransform* rect;
         int32_t parent;
+        bool laidOut = false; // the two below hold what its last layout saw
+        Rect parentRect{};
+        RectTransform::LayoutInputs inputs{};
     };
     static constexpr int32_t CANVAS_RECT = -1;
     static constexpr int32_t NO_RECT = -2;
