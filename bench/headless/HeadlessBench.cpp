@@ -3,10 +3,12 @@
 //   the same frames and input replayed without the bot (a raw loop over the world's frames);
 // - the cost of one frame in the densest level (median and 99th percentile), against a frame of an
 //   empty world in the same run;
-// - heap allocations per steady-state frame of that level, of the game and of the bot.
+// - heap allocations per steady-state frame of that level, of the game and of the bot;
+// - heap allocations of the game in every frame of the playthrough after its first level.
 #include "app/headless/Autoplay.h"
 #include "app/headless/MainSceneBridge.h"
 #include "app/headless/Recording.h"
+#include "app/headless/RunProgress.h"
 #include "app/headless/SceneQuery.h"
 #include "bench/common/AllocationCounter.h"
 #include "game/flow/GameManager.h"
@@ -62,6 +64,56 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// The game's heap allocations frame by frame over a replay of the playthrough, once its first level
+// is over (the first level warms the pools up; a later level that needs more than any before it
+// may still grow them).
+struct FrameAllocations {
+    uint64_t frames = 0;           // frames after the first level
+    uint64_t framesAllocating = 0; // of which allocated at all
+    uint64_t allocations = 0;
+    uint64_t quietFrames = 0; // frames that made or destroyed no object
+    uint64_t quietAllocating = 0;
+    uint64_t quietAllocations = 0;
+    uint64_t worst = 0;
+    uint64_t worstFrame = 0;
+};
+
+FrameAllocations CountAllocations(const std::vector<content::LevelFile>& levels,
+                                  const app::Recording& recording) {
+    FrameAllocations counts;
+    std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
+    if (!replay) return counts;
+    platform::World& world = replay->GetWorld();
+    app::RunProgress progress;
+    size_t next = 0;
+    int levelsDone = 0;
+    for (uint64_t frame = 0; frame < recording.frameTimes.size(); ++frame) {
+        for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
+            world.Input().Push(recording.input[next].event);
+        const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
+        bench::AllocationScope allocations;
+        replay->Step(recording.frameTimes[frame]);
+        const uint64_t count = allocations.Count();
+        const bool quiet = world.ObjectsMade() == made && world.ObjectsGone() == gone;
+        if (levelsDone >= 1) {
+            ++counts.frames;
+            counts.allocations += count;
+            counts.framesAllocating += count > 0 ? 1 : 0;
+            if (quiet) {
+                ++counts.quietFrames;
+                counts.quietAllocations += count;
+                counts.quietAllocating += count > 0 ? 1 : 0;
+            }
+            if (count > counts.worst) {
+                counts.worst = count;
+                counts.worstFrame = frame;
+            }
+        }
+        if (progress.Observe(world)) ++levelsDone;
+    }
+    return counts;
+}
+
 void BM_TenLevelPlaythrough(benchmark::State& state) {
     const std::vector<content::LevelFile> levels = Levels();
     for (auto _ : state) {
@@ -102,10 +154,26 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
         state.counters["raw_loop_game_s_per_wall_s"] = outcome.gameSeconds / replayWall;
         state.counters["bot_cost_ratio"] = wall / replayWall;
         std::printf(
-            "playthrough: %d levels, %.0f s of game time in %.3f s: %.0f game s per wall s (goal >= 2000); "
-            "the same frames without the bot: %.0f game s per wall s (ratio %.2f)\n",
+            "playthrough: %d levels, %.0f s of game time in %.3f s: %.0f game s per wall s (goal >= 5000); "
+            "the same frames without the bot: %.0f game s per wall s (goal >= 8000; ratio %.2f)\n",
             LEVELS, outcome.gameSeconds, wall, outcome.gameSeconds / wall, outcome.gameSeconds / replayWall,
             wall / replayWall);
+
+        const FrameAllocations counts = CountAllocations(levels, recording);
+        state.counters["allocating_frames_after_level_1"] = static_cast<double>(counts.framesAllocating);
+        state.counters["allocs_after_level_1"] = static_cast<double>(counts.allocations);
+        std::printf(
+            "  heap allocations of the game after the first level: %llu in %llu of %llu frames (goal 0); "
+            "in the %llu frames that make or destroy no object: %llu in %llu; the most in one frame: "
+            "%llu (frame %llu)\n",
+            static_cast<unsigned long long>(counts.allocations),
+            static_cast<unsigned long long>(counts.framesAllocating),
+            static_cast<unsigned long long>(counts.frames),
+            static_cast<unsigned long long>(counts.quietFrames),
+            static_cast<unsigned long long>(counts.quietAllocations),
+            static_cast<unsigned long long>(counts.quietAllocating),
+            static_cast<unsigned long long>(counts.worst),
+            static_cast<unsigned long long>(counts.worstFrame));
     }
 }
 BENCHMARK(BM_TenLevelPlaythrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -223,7 +291,7 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         state.counters["bot_allocs_per_frame"] = per(botAllocations, steadyFrames);
         std::printf(
             "densest level (index %d, %zu frames of play): frame median %.4f ms (goal < 0.2), p99 %.4f ms "
-            "(%.2fx the median, goal < 2); an empty world's frame %.4f ms (ratio %.1f)\n"
+            "(%.2fx the median, goal < 1.5); an empty world's frame %.4f ms (ratio %.1f)\n"
             "  frames that make or destroy no object (%zu): median %.4f ms, p99 %.4f ms (%.2fx)\n"
             "  frames that make or destroy objects (%zu): median %.4f ms (%.2fx the frame median), p99 %.4f "
             "ms\n"

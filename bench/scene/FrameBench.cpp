@@ -1,5 +1,7 @@
-// A frame of a scene with 1,000 objects of which 50 have per-frame work, against a flat array
-// pass doing the same work on the same transforms.
+// A frame of a scene with 1,000 objects of which 50 have per-frame work, against two flat passes
+// doing the same work: one on the same transforms (what the frame adds by dispatching the work
+// through components), one on plain positions in an array (what the frame and the transforms
+// together add to the work itself).
 #include "bench/common/AllocationCounter.h"
 #include "platform/scene/World.h"
 
@@ -17,11 +19,14 @@ constexpr float DT = 1.0f / 60.0f;
 
 // The per-frame work: move forward and ease sideways toward a point, as the runner and the
 // stack do.
-void Work(Transform& t, float dt) {
-    Vec3 p = t.Position();
+Vec3 Moved(Vec3 p, float dt) {
     p.z += 5.0f * dt;
     p.x += (1.0f - p.x) * std::min(1.0f, dt * 11.0f);
-    t.SetPosition(p);
+    return p;
+}
+
+void Work(Transform& t, float dt) {
+    t.SetPosition(Moved(t.Position(), dt));
 }
 
 class Worker final : public Component {
@@ -70,7 +75,7 @@ void BM_WorldFrameWorkersOnly(benchmark::State& state) {
         scene.world.Step(DT);
 }
 
-void BM_FlatArrayPass(benchmark::State& state) {
+void BM_FlatTransformPass(benchmark::State& state) {
     Scene scene(OBJECTS - WORKERS);
     for (auto _ : state) {
         for (Transform* t : scene.workers)
@@ -79,9 +84,22 @@ void BM_FlatArrayPass(benchmark::State& state) {
     }
 }
 
+void BM_FlatDataPass(benchmark::State& state) {
+    std::vector<Vec3> positions;
+    for (int i = 0; i < WORKERS; ++i)
+        positions.emplace_back(0.0f, 0.0f, static_cast<float>(i * (OBJECTS / WORKERS)));
+    for (auto _ : state) {
+        for (Vec3& p : positions)
+            p = Moved(p, DT);
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_WorldFrame);
 BENCHMARK(BM_WorldFrameWorkersOnly);
-BENCHMARK(BM_FlatArrayPass);
+BENCHMARK(BM_FlatTransformPass);
+BENCHMARK(BM_FlatDataPass);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -93,15 +111,20 @@ public:
             const double t = r.GetAdjustedRealTime();
             if (name == "BM_WorldFrame") _world = t;
             if (name == "BM_WorldFrameWorkersOnly") _workersOnly = t;
-            if (name == "BM_FlatArrayPass") _flat = t;
+            if (name == "BM_FlatTransformPass") _flat = t;
+            if (name == "BM_FlatDataPass") _data = t;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (_world > 0 && _flat > 0 && _workersOnly > 0) {
+        if (_world > 0 && _flat > 0 && _workersOnly > 0 && _data > 0) {
             std::printf(
-                "\nframe with %d objects (%d with per-frame work) / flat array pass: %.2fx (goal <= 1.5x)\n",
-                OBJECTS, WORKERS, _world / _flat);
+                "\nframe with %d objects (%d with per-frame work) / flat pass over the same %d transforms: "
+                "%.2fx (the cost of dispatch; goal <= 1.5x)\n",
+                OBJECTS, WORKERS, WORKERS, _world / _flat);
+            std::printf("frame with %d objects / flat pass over %d plain positions: %.2fx (the frame and the "
+                        "transforms over the work itself)\n",
+                        OBJECTS, WORKERS, _world / _data);
             std::printf(
                 "frame with %d objects / frame with only the %d workers: %.2fx (idle objects cost nothing "
                 "when this is ~1)\n",
@@ -110,7 +133,7 @@ public:
     }
 
 private:
-    double _world = 0, _workersOnly = 0, _flat = 0;
+    double _world = 0, _workersOnly = 0, _flat = 0, _data = 0;
 };
 
 } // namespace

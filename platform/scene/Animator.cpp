@@ -2,6 +2,10 @@
 
 namespace platform {
 
+Animator::Animator(ObjectMemory* memory) : _parameters(ObjectAllocator<Parameter>(memory)) {
+    _parameters.reserve(PARAMETERS_RESERVED);
+}
+
 void Animator::SetBool(const std::string& name, bool value) {
     for (auto& [key, current] : _parameters) {
         if (key == name) {

@@ -5,10 +5,6 @@
 
 namespace platform {
 
-Transform& Component::GetTransform() const {
-    return _gameObject->GetTransform();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -30,7 +30,7 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -61,7 +61,8 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* _gameObject = nullptr;
-    const void* _typeKey = nullptr; // detail::COMPONENT_TYPE_KEY of its own type
+    Transform* _transform = nullptr; // its object's, kept here so that reaching it is one load
+    const void* _typeKey = nullptr;  // detail::COMPONENT_TYPE_KEY of its own type
     bool _enabled = true;
     bool _created = false;
     bool _started = false;

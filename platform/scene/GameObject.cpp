@@ -14,6 +14,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasStart) {
     component->_gameObject = this;
+    component->_transform = &_transform;
     Component& ref = *component;
     _components.push_back(std::move(component));
     GetWorld().OnComponentAttached(ref, hasUpdate, hasStart);

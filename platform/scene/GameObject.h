@@ -109,7 +109,7 @@ T* GameObject::GetComponent() const {
         if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
             if (c->_typeKey == &detail::COMPONENT_TYPE_KEY<T>) return static_cast<T*>(c.get());
         } else {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template CastTo<T>()) return t;
         }
     }
     return nullptr;
@@ -137,7 +137,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : _components) {
         if (c->_destroyed) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = c->template CastTo<T>()) out.push_back(t);
     }
 }
 

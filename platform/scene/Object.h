@@ -8,6 +8,12 @@ namespace platform {
 class ObjectMemory;
 class World;
 
+namespace detail {
+// One address per type asked for through Object::CastTo.
+template <class T>
+inline constexpr char CAST_KEY = 0;
+} // namespace detail
+
 // Base of everything a weak reference can point at: game objects, transforms and components.
 // Each lives in one slot of its world's object table; the slot's generation changes when the
 // object is destroyed, so old references read as empty.
@@ -30,11 +36,27 @@ public:
     uint32_t SlotIndex() const { return _slot; }
     uint32_t SlotGeneration() const { return _generation; }
 
+    // This object as a T (an interface it implements, a base of its type), or nullptr: the answer
+    // of dynamic_cast, which walks the type information (and may compare type names) on every call,
+    // kept for the last type asked. The stack reads its items through interface references every
+    // frame. Not for use while the object is being built or torn down, when its type is not its own.
+    template <class T>
+    T* CastTo() const {
+        if (_castKey != &detail::CAST_KEY<T>) {
+            _castTarget =
+                const_cast<void*>(static_cast<const void*>(dynamic_cast<T*>(const_cast<Object*>(this))));
+            _castKey = &detail::CAST_KEY<T>;
+        }
+        return static_cast<T*>(_castTarget);
+    }
+
 private:
     friend class ObjectTable;
     World* _world = nullptr;
     uint32_t _slot = 0;
     uint32_t _generation = 0;
+    mutable const void* _castKey = nullptr;
+    mutable void* _castTarget = nullptr;
 };
 
 // The slots of one world. Index 0 is never used, so a zero reference is empty.

@@ -30,7 +30,7 @@ public:
         if constexpr (std::is_base_of_v<Object, T>) {
             return static_cast<T*>(o);
         } else {
-            return dynamic_cast<T*>(o);
+            return o->CastTo<T>();
         }
     }
     T* operator->() const {

@@ -41,6 +41,7 @@ void Transform::Refresh() const {
         _worldRotation = _localRotation;
     }
     _dirty = false;
+    _inverseStale = true;
 }
 
 const Mat4& Transform::LocalToWorld() const {
@@ -48,8 +49,13 @@ const Mat4& Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
-Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+const Mat4& Transform::WorldToLocal() const {
+    Refresh();
+    if (_inverseStale) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseStale = false;
+    }
+    return _worldToLocal;
 }
 
 Vec3 Transform::Position() const {

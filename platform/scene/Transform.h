@@ -42,7 +42,8 @@ public:
     Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    // Inverted once per change of the world matrix, however often it is asked for.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
@@ -74,7 +75,9 @@ private:
 
     // Cache; a dirty transform implies dirty descendants.
     mutable bool _dirty = true;
+    mutable bool _inverseStale = true; // _worldToLocal is not the inverse of _localToWorld
     mutable Mat4 _localToWorld{1.0f};
+    mutable Mat4 _worldToLocal{1.0f};
     mutable Quat _worldRotation = math::Identity();
 };
 

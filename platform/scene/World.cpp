@@ -103,6 +103,7 @@ GameObject& World::CreateObject(std::string_view name, Transform* parent) {
     ref._ownerIndex = _objects.size();
     _objects.push_back(std::move(object));
     ++_objectsMade;
+    ++_hierarchyVersion;
     if (parent != nullptr) {
         ref._transform._parent = parent;
         parent->_children.push_back(&ref._transform);
@@ -195,6 +196,7 @@ void World::OnComponentEnabledChanged(Component& component) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+    ++_activationVersion;
     const Transform* parent = object._transform._parent;
     RefreshActive(object, parent == nullptr || parent->GetGameObject()._activeInHierarchy);
 }

@@ -79,6 +79,8 @@ public:
     // Changes whenever an object changes parent, gains a component or is destroyed: what is worked
     // out from the hierarchy can be kept until it changes.
     uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+    // Changes whenever an object is switched on or off (or moved under a parent that is).
+    uint64_t ActivationVersion() const { return _activationVersion; }
 
     // The frame.
     void Step(double dt);
@@ -160,6 +162,7 @@ private:
     uint64_t _objectsMade = 0;
     uint64_t _objectsGone = 0;
     uint64_t _hierarchyVersion = 0;
+    uint64_t _activationVersion = 0;
     double _physicsAccumulator = 0.0;
     int _buildDepth = 0;
     bool _anyDestroyed = false;

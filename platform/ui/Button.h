@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -22,7 +24,7 @@ public:
     ListenerId AddClickListener(Listener listener);
     void RemoveClickListener(ListenerId id);
     void RemoveAllClickListeners();
-    size_t ClickListenerCount() const { return _listeners.size(); }
+    size_t ClickListenerCount() const;
 
     bool IsClickable() const;
 
@@ -32,12 +34,20 @@ private:
     // from the next click.
     void RunClickListeners();
 
+    // Each listener lives in its own block, so that one added while the list is being run cannot
+    // move the one that is running. A listener removed while a click runs stays until the last run
+    // returns, marked with the run it was removed in: a click runs what was there when it began.
     struct Entry {
         ListenerId id;
         Listener listener;
+        uint64_t removedIn = 0; // 0 while listed; else one more than the runs begun when it was removed
     };
-    std::vector<Entry> _listeners;
+    void Sweep();
+
+    std::vector<std::unique_ptr<Entry>> _listeners;
     ListenerId _nextId = 1;
+    uint64_t _runs = 0; // runs begun
+    int _running = 0;   // runs under way (a listener may click its own button)
 };
 
 } // namespace platform

@@ -36,7 +36,11 @@ Vec2 RectTransform::Size() const {
 }
 
 Rect RectTransform::LocalRect() const {
-    const Vec2 size = Size();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    const Vec2 size = parentRect.Size() * (anchorMax - anchorMin) + sizeDelta;
     return Rect::FromMinSize(-pivot * size, size);
 }
 
@@ -71,6 +75,7 @@ void RectTransform::Place(Vec2 reference) {
     _placedLocal = local;
     _placedReference = reference;
     _placed = true;
+    ++_placements;
 }
 
 Rect RectTransform::LayOut(const Rect& parentRect) {
@@ -82,11 +87,15 @@ Rect RectTransform::LayOut(const Rect& parentRect) {
         _placedLocal = LocalXY(GetTransform());
         _placedReference = reference;
         _placed = true;
+        ++_placements;
     } else if (reference != _placedReference) {
         Place(reference);
     }
-    const Vec2 size = parentRect.Size() * (anchorMax - anchorMin) + sizeDelta;
-    return Rect::FromMinSize(-pivot * size, size);
+    return RectIn(parentRect);
+}
+
+RectTransform::LayoutInputs RectTransform::Inputs() const {
+    return {anchorMin, anchorMax, pivot, sizeDelta, LocalXY(GetTransform()), _placements};
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {

@@ -4,6 +4,7 @@
 #include "platform/ui/Rect.h"
 
 #include <array>
+#include <cstdint>
 
 namespace platform {
 
@@ -39,6 +40,8 @@ public:
     Vec2 Size() const;
     // This element's rectangle in its own local space (the pivot at the origin).
     Rect LocalRect() const;
+    // The same, for a parent's rectangle the caller already has.
+    Rect RectIn(const Rect& parentRect) const;
     // The parent's rectangle in the parent's local space; empty at the origin without one.
     Rect ParentRect() const;
     RectTransform* ParentRectTransform() const;
@@ -64,6 +67,19 @@ public:
     // rectangle, adopting a local position written from outside first. Returns this rectangle.
     Rect LayOut(const Rect& parentRect);
 
+    // Everything of its own that LayOut reads. LayOut run again with the same inputs (compared bit
+    // for bit) and the same parent rectangle does nothing and returns the same rectangle, so the
+    // layout pass may skip it.
+    struct LayoutInputs {
+        Vec2 anchorMin;
+        Vec2 anchorMax;
+        Vec2 pivot;
+        Vec2 sizeDelta;
+        Vec2 local;          // the local x/y of its transform
+        uint32_t placements; // changes whenever the anchored position is set, placed or adopted
+    };
+    LayoutInputs Inputs() const;
+
 private:
     Vec2 ReferenceIn(const Rect& parentRect) const;
     bool LocalWrittenFromOutside() const;
@@ -73,6 +89,7 @@ private:
     Vec2 _placedLocal{0.0f};     // the local x/y this component last wrote or adopted
     Vec2 _placedReference{0.0f}; // the anchor reference it was placed against
     bool _placed = false;
+    uint32_t _placements = 0;
 };
 
 } // namespace platform

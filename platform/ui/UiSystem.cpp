@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 
 namespace platform {
 
@@ -28,6 +30,14 @@ bool operator<(const UiOrder& a, const UiOrder& b) {
 namespace {
 
 constexpr int SCREEN_SPACE = 1;
+
+// Bit for bit: a float that compares equal may still lay out differently (a signed zero), and a NaN
+// never compares equal.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 constexpr int WORLD_SPACE = 0;
 
 void Visit(GameObject& object, Canvas& sorting, Canvas& root, std::vector<UiElement>& out,
@@ -99,6 +109,9 @@ bool Hits(const UiElement& element, Vec2 screenPoint, const Ray* ray, float scen
 
 UiSystem::UiSystem(World& world) : _world(world) {
     _scratch.reserve(256);
+    _layoutCanvases.reserve(64);
+    _layoutEntries.reserve(256);
+    _layoutRects.reserve(256);
 }
 
 UiSystem::~UiSystem() = default;
@@ -112,6 +125,7 @@ Button* UiSystem::PressedButton() const {
 void UiSystem::Register(Canvas& canvas) {
     canvas._sequence = _nextSequence++;
     _canvases.push_back(Ref<Canvas>(canvas));
+    _listed = false;
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
@@ -119,6 +133,7 @@ void UiSystem::Unregister(Canvas& canvas) {
     _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(),
                                    [&gone](const Ref<Canvas>& c) { return c.SameAs(gone) || !c; }),
                     _canvases.end());
+    _listed = false;
 }
 
 bool UiSystem::ScreenUsable(Vec2 screenSize) {
@@ -136,25 +151,66 @@ bool UiSystem::ScreenUsable(Vec2 screenSize) {
     return false;
 }
 
-void UiSystem::LayOut() {
-    const Vec2 screenSize = _world.Input().screenSize;
-    const bool fit = ScreenUsable(screenSize);
-    // Index loop: nothing registers during layout, but stay safe if a hook ever does.
-    for (size_t i = 0; i < _canvases.size(); ++i) {
-        Canvas* canvas = _canvases[i].Get();
-        if (canvas == nullptr || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsRoot()) continue;
-        if (canvas->space == CanvasSpace::Screen && fit) canvas->FitScreen(screenSize);
-        LayOutChildren(canvas->GetTransform(), canvas->GetComponent<RectTransform>()->LocalRect());
-    }
+bool UiSystem::LayoutListStale() const {
+    return !_listed || _listedHierarchy != _world.HierarchyVersion() ||
+           _listedActivation != _world.ActivationVersion();
 }
 
-void UiSystem::LayOutChildren(const Transform& parent, const Rect& parentRect) {
+// The walk the layout pass repeats: root canvases active in the hierarchy, then their subtrees
+// depth first, leaving out inactive objects and what is under them. Laying out moves transforms
+// only, so the list stays right for as long as the hierarchy and the activations do.
+void UiSystem::ListLayout() {
+    _layoutCanvases.clear();
+    _layoutEntries.clear();
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* canvas = ref.Get();
+        if (canvas == nullptr || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsRoot()) continue;
+        const auto begin = static_cast<uint32_t>(_layoutEntries.size());
+        ListChildren(canvas->GetTransform(), CANVAS_RECT);
+        RectTransform* rect = canvas->GetComponent<RectTransform>();
+        _layoutCanvases.push_back(
+            {canvas, rect, rect->ParentRectTransform(), begin, static_cast<uint32_t>(_layoutEntries.size())});
+    }
+    _layoutRects.resize(_layoutEntries.size());
+    _listedHierarchy = _world.HierarchyVersion();
+    _listedActivation = _world.ActivationVersion();
+    _listed = true;
+}
+
+void UiSystem::ListChildren(const Transform& parent, int32_t parentEntry) {
     for (const Transform* child : parent.Children()) {
         if (!child->GetGameObject().ActiveSelf()) continue;
         if (RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>()) {
-            LayOutChildren(*child, rect->LayOut(parentRect));
+            const auto entry = static_cast<int32_t>(_layoutEntries.size());
+            _layoutEntries.push_back({rect, parentEntry});
+            ListChildren(*child, entry);
         } else {
-            LayOutChildren(*child, Rect{});
+            ListChildren(*child, NO_RECT);
+        }
+    }
+}
+
+void UiSystem::LayOut() {
+    const Vec2 screenSize = _world.Input().screenSize;
+    const bool fit = ScreenUsable(screenSize);
+    if (LayoutListStale()) ListLayout();
+    for (const LayoutCanvas& block : _layoutCanvases) {
+        Canvas& canvas = *block.canvas;
+        if (canvas.space == CanvasSpace::Screen && fit) canvas.FitScreen(screenSize);
+        const Rect canvasRect =
+            block.rect->RectIn(block.parentRect != nullptr ? block.parentRect->LocalRect() : Rect{});
+        for (uint32_t i = block.begin; i < block.end; ++i) {
+            LayoutEntry& entry = _layoutEntries[i];
+            const Rect parentRect = entry.parent >= 0 ? _layoutRects[static_cast<size_t>(entry.parent)]
+                                    : entry.parent == CANVAS_RECT ? canvasRect
+                                                                  : Rect{};
+            const RectTransform::LayoutInputs inputs = entry.rect->Inputs();
+            if (entry.laidOut && SameBits(entry.parentRect, parentRect) && SameBits(entry.inputs, inputs))
+                continue; // as it was after its last layout: nothing to do, the same rectangle
+            _layoutRects[i] = entry.rect->LayOut(parentRect);
+            entry.laidOut = true;
+            entry.parentRect = parentRect;
+            entry.inputs = entry.rect->Inputs();
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cstdint>
 #include <string>
@@ -84,6 +86,10 @@ public:
     // quietly). Inactive subtrees keep their last placement until they are shown again: a hidden
     // panel costs nothing per frame, and reading an element's anchored position or rectangle is
     // always right, since those are worked out from the parent when asked.
+    //
+    // The walk of the canvases' trees is kept as a flat list, parents before children, and made again
+    // only when the hierarchy or an object's activation changed: a frame's layout is one pass over
+    // the shown rectangles, each placed in its parent's rectangle of the same pass.
     void LayOut();
 
     // A click by a tool or a driver: runs the button's click listeners when a press and release at
@@ -117,13 +123,41 @@ private:
     void Press(Vec2 position);
     void Release(Vec2 position);
     bool ScreenUsable(Vec2 screenSize);
-    void LayOutChildren(const Transform& parent, const Rect& parentRect);
+    // One shown rectangle of the layout list; its parent's rectangle is that of the entry at
+    // `parent`, the canvas's own (CANVAS_RECT) or an empty one under an object without a rectangle
+    // (NO_RECT).
+    struct LayoutEntry {
+        RectTransform* rect;
+        int32_t parent;
+        bool laidOut = false; // the two below hold what its last layout saw
+        Rect parentRect{};
+        RectTransform::LayoutInputs inputs{};
+    };
+    static constexpr int32_t CANVAS_RECT = -1;
+    static constexpr int32_t NO_RECT = -2;
+    // The entries [begin, end) of one root canvas that is active, in the order of _canvases.
+    struct LayoutCanvas {
+        Canvas* canvas;
+        RectTransform* rect;
+        RectTransform* parentRect; // nullptr: the canvas's parent has no rectangle
+        uint32_t begin;
+        uint32_t end;
+    };
+    bool LayoutListStale() const;
+    void ListLayout();
+    void ListChildren(const Transform& parent, int32_t parentEntry);
     ClickReport ClickPoint(Button& button, Vec2& point);
 
     World& _world;
     std::vector<Ref<Canvas>> _canvases;
     uint32_t _nextSequence = 1;
     std::vector<UiElement> _scratch; // reused by every hit test
+    std::vector<LayoutCanvas> _layoutCanvases;
+    std::vector<LayoutEntry> _layoutEntries;
+    std::vector<Rect> _layoutRects; // this pass's rectangle of each entry
+    uint64_t _listedHierarchy = 0;
+    uint64_t _listedActivation = 0;
+    bool _listed = false; // false: a canvas came or went since the list was made
     Ref<Button> _pressed;
     bool _wasHeld = false;
     bool _pressTaken = false;

@@ -214,6 +214,50 @@ TEST_F(LifecycleTest, HooksThatBuildMoreObjectsAwakenThem) {
                                 "after:create", "after:enable"}));
 }
 
+// Interfaces are reached through a cast the object keeps for the last type asked: asking for one
+// type and then another, through references and lookups in turn, must give each its own answer.
+class Glows {
+public:
+    virtual ~Glows() = default;
+    virtual int Glow() const = 0;
+};
+class Hums {
+public:
+    virtual ~Hums() = default;
+    virtual int Hum() const = 0;
+};
+class Lamp final : public Component, public Glows, public Hums {
+public:
+    int Glow() const override { return 1; }
+    int Hum() const override { return 2; }
+};
+class Bell final : public Component, public Hums {
+public:
+    int Hum() const override { return 3; }
+};
+
+TEST_F(LifecycleTest, InterfacesAskedInTurnEachGetTheirOwnAnswer) {
+    GameObject& o = world.CreateObject("o");
+    Bell& bell = o.AddComponent<Bell>();
+    Lamp& lamp = o.AddComponent<Lamp>();
+    const Ref<Glows> glows(static_cast<Glows&>(lamp));
+    const Ref<Hums> hums(static_cast<Hums&>(lamp));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(glows->Glow(), 1);
+        EXPECT_EQ(hums->Hum(), 2);
+        EXPECT_EQ(o.GetComponent<Glows>(), static_cast<Glows*>(&lamp)) << "the bell is passed over";
+        EXPECT_EQ(o.GetComponent<Hums>(), static_cast<Hums*>(&bell)) << "the first that hums";
+        EXPECT_EQ(glows.Get(), static_cast<Glows*>(&lamp));
+    }
+    std::vector<Hums*> all;
+    o.GetComponents<Hums>(all);
+    EXPECT_EQ(all, (std::vector<Hums*>{&bell, &lamp}));
+    world.Destroy(&o);
+    world.Step(0.02);
+    EXPECT_FALSE(glows);
+    EXPECT_FALSE(hums);
+}
+
 TEST_F(LifecycleTest, ComponentLookups) {
     GameObject& root = world.CreateObject("root");
     root.AddComponent<Quiet>();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using namespace uitest;
@@ -271,6 +272,40 @@ TEST_F(Routing, ListenersChangedDuringAClickTakeEffectFromTheNextClick) {
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(late, 1);
     EXPECT_EQ(button.ClickListenerCount(), 2u);
+}
+
+// A listener that clicks its own button again: the inner click runs what was listed when it began
+// (not what the outer click removed before it), the outer one still runs all it began with, and the
+// removed listeners are gone once both are over.
+TEST_F(Routing, AClickInsideAClickRunsWhatWasListedWhenItBegan) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    int clicks = 0;
+    Button& button = MakeButton(canvas, "Again", {0, 0}, {200, 100}, clicks);
+    world.Step(DT);
+    std::string order;
+    Button::ListenerId second = 0;
+    Button::ListenerId third = 0;
+    int depth = 0;
+    button.AddClickListener([&] {
+        order += depth == 0 ? "A" : "a";
+        if (depth > 0) return;
+        button.RemoveClickListener(second);
+        ++depth;
+        world.Ui().Click(button);
+        --depth;
+        button.RemoveClickListener(third);
+    });
+    second = button.AddClickListener([&] { order += depth == 0 ? "B" : "b"; });
+    third = button.AddClickListener([&] { order += depth == 0 ? "C" : "c"; });
+
+    world.Ui().Click(button);
+    EXPECT_EQ(order, "AacBC");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(button.ClickListenerCount(), 2u);
+    order.clear();
+    world.Ui().Click(button);
+    EXPECT_EQ(order, "Aa");
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(Routing, ScaledScreenHitsTheScaledButton) {

@@ -1,6 +1,8 @@
 #include "tests/platform/ui/UiFixture.h"
 
+#include <functional>
 #include <ostream>
+#include <string>
 
 using namespace uitest;
 
@@ -128,5 +130,63 @@ TEST_F(UiTest, RotatedElementIsHitInsideItsOwnRectangle) {
     EXPECT_FALSE(rect.ContainsScreenPoint(At(150, 0)));
     EXPECT_NEAR(rect.ScreenRect().Size().y, 400, 1e-2f);
 }
+
+} // namespace
+
+// The layout pass leaves alone what is as it was at its last layout; every change between frames
+// that is not a change of the hierarchy (a field written, a position moved from outside and then the
+// parent resized) must still reach the elements on the next frame.
+namespace {
+
+struct BetweenFrames {
+    const char* name;
+    std::function<void(RectTransform& panel, RectTransform& corner)> change;
+    Vec2 cornerLocal; // the corner's local position after the next frame
+    friend void PrintTo(const BetweenFrames& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaidOutNextFrame : public UiTest, public ::testing::WithParamInterface<BetweenFrames> {};
+
+TEST_P(LaidOutNextFrame, WhatChangedIsPlacedAgain) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& panel = MakeRect(canvas, "Panel", {0, 0}, {400, 200});
+    GameObject& corner = MakeRect(panel, "Corner", {-10, -10}, {20, 20});
+    RectTransform& cornerRect = *corner.GetComponent<RectTransform>();
+    cornerRect.anchorMin = cornerRect.anchorMax = Vec2(1.0f); // the panel's top-right corner
+    cornerRect.SetAnchoredPosition({-10, -10});
+    world.Step(DT);
+    world.Step(DT);
+    ASSERT_EQ(Vec2(corner.GetTransform().LocalPosition()), Vec2(190, 90));
+
+    GetParam().change(*panel.GetComponent<RectTransform>(), cornerRect);
+    world.Step(DT);
+    EXPECT_EQ(Vec2(corner.GetTransform().LocalPosition()), GetParam().cornerLocal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LaidOutNextFrame,
+    ::testing::Values(
+        BetweenFrames{"ParentSize",
+                      [](RectTransform& p, RectTransform&) {
+                          p.sizeDelta = {600, 400};
+                      },
+                      {290, 190}},
+        BetweenFrames{"ParentPivot",
+                      [](RectTransform& p, RectTransform&) {
+                          p.pivot = {0, 0};
+                      },
+                      {390, 190}},
+        BetweenFrames{"OwnAnchors",
+                      [](RectTransform&, RectTransform& c) { c.anchorMin = c.anchorMax = Vec2(0.0f); },
+                      {-210, -110}},
+        BetweenFrames{
+            "MovedThenParentResized",
+            [](RectTransform& p, RectTransform& c) {
+                c.GetTransform().SetLocalPosition({0, 0, 0}); // adopted: (-200, -100) from the corner
+                p.GetWorld().Step(1.0 / 60.0);
+                p.sizeDelta = {600, 400};
+            },
+            {100, 100}}),
+    [](const ::testing::TestParamInfo<BetweenFrames>& info) { return std::string(info.param.name); });
 
 } // namespace
