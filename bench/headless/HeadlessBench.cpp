@@ -12,6 +12,7 @@
 #include "app/headless/SceneQuery.h"
 #include "bench/common/AllocationCounter.h"
 #include "game/flow/GameManager.h"
+#include "platform/audio/AudioFacility.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
@@ -177,6 +178,60 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenLevelPlaythrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Wall seconds to replay the recorded frames on a fresh world, with the game's sound on (every cue
+// goes through the facility to a back end that drops it) or off (no cue goes past the setting).
+double ReplaySeconds(const std::vector<content::LevelFile>& levels, const app::Recording& recording,
+                     bool sound) {
+    std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
+    platform::World& world = replay->GetWorld();
+    world.GetAudio().SetEnabled(sound);
+    size_t next = 0;
+    const auto start = Clock::now();
+    for (uint64_t frame = 0; frame < recording.frameTimes.size(); ++frame) {
+        for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
+            world.Input().Push(recording.input[next].event);
+        replay->Step(recording.frameTimes[frame]);
+    }
+    return Seconds(Clock::now() - start);
+}
+
+// What the sound manager costs a headless frame: the same frames replayed with sound on and off,
+// interleaved, medians compared.
+void BM_SoundCostPerFrame(benchmark::State& state) {
+    const std::vector<content::LevelFile> levels = Levels();
+    for (auto _ : state) {
+        std::unique_ptr<app::GameSession> session = Session(levels, 0, 1);
+        if (!session) {
+            state.SkipWithError("the main scene could not be built");
+            return;
+        }
+        app::Recording recording;
+        app::Autoplay autoplay(*session, 1);
+        app::Autoplay::Options options;
+        options.levels = LEVELS;
+        options.record = &recording;
+        if (!autoplay.Play(options).finished) {
+            state.SkipWithError("the bot did not finish the run");
+            return;
+        }
+        std::vector<double> on, off;
+        for (int round = 0; round < 5; ++round) {
+            off.push_back(ReplaySeconds(levels, recording, false));
+            on.push_back(ReplaySeconds(levels, recording, true));
+        }
+        std::sort(on.begin(), on.end());
+        std::sort(off.begin(), off.end());
+        const double ratio = on[on.size() / 2] / off[off.size() / 2];
+        state.SetIterationTime(on[on.size() / 2]);
+        state.counters["sound_on_over_off"] = ratio;
+        std::printf(
+            "headless frame cost with the game's sound on / off: %.3fx (medians of 5 interleaved replays "
+            "of %zu frames; goal ~1)\n",
+            ratio, recording.frameTimes.size());
+    }
+}
+BENCHMARK(BM_SoundCostPerFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int DensestLevel(const std::vector<content::LevelFile>& levels) {
     size_t best = 0, bestCount = 0;
