@@ -95,6 +95,8 @@ TEST_P(UpgradeGates, ItemsGoneWithoutAnExitNoticeStopSlowingTheRun) {
         // The gate stands over the second and third items of the line, which stay there while the
         // player stands still.
         auto items = Stack(3);
+        // The case may destroy some: what is left is cleared by reference, not by pointer.
+        std::vector<platform::Ref<StackableCube>> alive(items.begin(), items.end());
         GameObject& gate = Gate(s.followTarget->Position() + Vec3(0, 0, 1.5f), {2, 2, 2});
         PhysicsStep();
         PhysicsStep();
@@ -110,8 +112,9 @@ TEST_P(UpgradeGates, ItemsGoneWithoutAnExitNoticeStopSlowingTheRun) {
         EXPECT_FLOAT_EQ(s.movement->MovementSpeed, 5.0f);
 
         s.stacker->Stacks().clear();
-        for (StackableCube* item : items)
-            W().Destroy(&item->GetGameObject());
+        for (const platform::Ref<StackableCube>& item : alive) {
+            if (StackableCube* still = item.Get()) W().Destroy(&still->GetGameObject());
+        }
         W().Destroy(&gate);
         s.Step();
     }
