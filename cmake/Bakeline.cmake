@@ -6,6 +6,13 @@ set(BAKELINE_GAME_FOLDERS flow player stack track money finish cafe shop feedbac
 # Project-wide compile settings and helpers.
 
 add_library(bakeline_options INTERFACE)
+# The product's own sources (not tests or benchmarks) are held to stricter warnings: shadowed
+# names and conversions that may change a value or its sign. Emscripten's clang reads these
+# switches differently, so the web build keeps the common set.
+add_library(bakeline_strict INTERFACE)
+if(NOT EMSCRIPTEN)
+  target_compile_options(bakeline_strict INTERFACE -Wshadow -Wconversion -Wsign-conversion)
+endif()
 target_compile_options(bakeline_options INTERFACE -Wall -Wextra -Wpedantic)
 if(BAKELINE_WERROR)
   target_compile_options(bakeline_options INTERFACE -Werror)

@@ -61,7 +61,7 @@ bool OrientedBox::Overlaps(const OrientedBox& other) const {
     float absRot[3][3];
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            rot[i][j] = glm::dot(axes[i], other.axes[j]);
+            rot[i][j] = glm::dot(axes[static_cast<size_t>(i)], other.axes[static_cast<size_t>(j)]);
             absRot[i][j] = std::abs(rot[i][j]) + PARALLEL_SLACK;
         }
     }
@@ -95,7 +95,7 @@ bool OrientedBox::Overlaps(const OrientedBox& other) const {
 bool OrientedBox::Contains(const Vec3& point) const {
     const Vec3 d = point - center;
     for (int i = 0; i < 3; ++i)
-        if (std::abs(glm::dot(d, axes[i])) > halfExtents[i]) return false;
+        if (std::abs(glm::dot(d, axes[static_cast<size_t>(i)])) > halfExtents[i]) return false;
     return true;
 }
 
@@ -105,8 +105,8 @@ bool OrientedBox::Raycast(const Vec3& origin, const Vec3& direction, float maxDi
     float exit = std::numeric_limits<float>::infinity();
     const Vec3 d = origin - center;
     for (int i = 0; i < 3; ++i) {
-        const float o = glm::dot(d, axes[i]);
-        const float v = glm::dot(direction, axes[i]);
+        const float o = glm::dot(d, axes[static_cast<size_t>(i)]);
+        const float v = glm::dot(direction, axes[static_cast<size_t>(i)]);
         const float h = halfExtents[i];
         if (std::abs(v) < PARALLEL_DIRECTION) {
             if (std::abs(o) > h) return false; // parallel to this slab and outside it

@@ -80,7 +80,7 @@ void ValueLane::Truncate(size_t size) {
     size_t setters = 0;
     if (_setterCount > 0) {
         for (size_t i = 0; i < size; ++i)
-            setters += _setter[i] ? 1 : 0;
+            setters += _setter[i] ? 1u : 0u;
     }
     _setterCount = setters;
 }
