@@ -1,6 +1,7 @@
 #include "app/headless/Commands.h"
 #include "app/headless/SaveLocation.h"
 #include "app/headless/SceneQuery.h"
+#include "platform/core/JsonText.h"
 #include "platform/store/Store.h"
 
 #include <CLI/CLI.hpp>
@@ -38,7 +39,8 @@ int RunSave(const SaveCommandOptions& o, Io& io) {
     if (!opening.durable) return 1;
     platform::Store& store = *opening.store;
     if (o.action == "show") {
-        io.out << query::StoreEntries(store).dump(2) << '\n';
+        // Keys and texts of a save may hold any bytes; those that are not UTF-8 show as U+FFFD.
+        io.out << platform::JsonText::Write(query::StoreEntries(store), 2) << '\n';
         return 0;
     }
     const size_t keys = store.Entries().size();

@@ -87,11 +87,14 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
         std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
         platform::World& world = replay->GetWorld();
         size_t next = 0;
+        uint64_t frame = 0;
         const auto replayStart = Clock::now();
-        for (uint64_t frame = 0; frame < recording.frameTimes.size(); ++frame) {
-            for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
-                world.Input().Push(recording.input[next].event);
-            replay->Step(recording.frameTimes[frame]);
+        for (const app::Recording::FrameRun& run : recording.frames) {
+            for (uint64_t i = 0; i < run.count; ++i, ++frame) {
+                for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
+                    world.Input().Push(recording.input[next].event);
+                replay->Step(run.dt);
+            }
         }
         const double replayWall = Seconds(Clock::now() - replayStart);
 
