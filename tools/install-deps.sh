@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and benchmarking need.
-# Usage: tools/install-deps.sh [--web] [--screens]
+# Usage: tools/install-deps.sh [--web] [--screens] [--fuzz]
 #   --web      also the Emscripten toolchain and the browser test tools
 #   --screens  also Xvfb for window smoke tests
+#   --fuzz     also clang 14 and its sanitizer and libFuzzer runtimes (the fuzz preset)
 set -euo pipefail
 
 packages=(
@@ -23,7 +24,8 @@ for arg in "$@"; do
       command -v npm >/dev/null || packages+=(npm)
       ;;
     --screens) packages+=(xvfb xauth) ;;
-    *) echo "install-deps: unknown option '$arg' (expected --web or --screens)" >&2; exit 2 ;;
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "install-deps: unknown option '$arg' (expected --web, --screens or --fuzz)" >&2; exit 2 ;;
   esac
 done
 
