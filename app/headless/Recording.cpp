@@ -3,8 +3,8 @@
 #include "platform/core/JsonText.h"
 #include "platform/scene/World.h"
 
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -72,17 +72,17 @@ void Recording::Capture(platform::World& world, double dt) {
 
 void Recording::AddFrames(double dt, uint64_t count) {
     if (count == 0) return;
-    if (!frames.empty() && frames.back().dt == dt) {
-        frames.back().count += count;
+    if (!_frames.empty() && _frames.back().dt == dt) {
+        _frames.back().count += count;
     } else {
-        frames.push_back({dt, count});
+        _frames.push_back({dt, count});
     }
     _frameCount += count;
 }
 
 nlohmann::json Recording::ToJson() const {
     nlohmann::json runs = nlohmann::json::array();
-    for (const FrameRun& run : frames)
+    for (const FrameRun& run : _frames)
         runs.push_back({run.dt, run.count});
     nlohmann::json events = nlohmann::json::array();
     for (const Input& in : input)

@@ -52,7 +52,8 @@ public:
     platform::Vec2 screen{1080.0f, 1920.0f};
     std::vector<std::string> levels; // names of the levels it was played on, in play order
     nlohmann::json save = nlohmann::json::object();
-    std::vector<FrameRun> frames; // the frame times in play order
+    // The frame times in play order.
+    const std::vector<FrameRun>& Frames() const { return _frames; }
     uint64_t FrameCount() const { return _frameCount; }
     std::vector<Input> input;
     nlohmann::json final = nlohmann::json::object();
@@ -78,7 +79,8 @@ private:
     std::string ParseFrames(const nlohmann::json& list);
     std::string ParseInput(const nlohmann::json& list);
 
-    uint64_t _frameCount = 0;
+    std::vector<FrameRun> _frames;
+    uint64_t _frameCount = 0; // the counts of _frames added up
 };
 
 } // namespace app

@@ -72,7 +72,7 @@ Replay::Outcome Replay::Run(const std::function<std::vector<std::string>(platfor
     RunProgress progress;
     size_t next = 0;
     uint64_t frame = 0;
-    for (const Recording::FrameRun& run : _recording.frames) {
+    for (const Recording::FrameRun& run : _recording.Frames()) {
         for (uint64_t i = 0; i < run.count; ++i, ++frame) {
             for (; next < _recording.input.size() && _recording.input[next].frame == frame; ++next)
                 world.Input().Push(_recording.input[next].event);

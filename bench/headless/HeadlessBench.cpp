@@ -89,7 +89,7 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
         size_t next = 0;
         uint64_t frame = 0;
         const auto replayStart = Clock::now();
-        for (const app::Recording::FrameRun& run : recording.frames) {
+        for (const app::Recording::FrameRun& run : recording.Frames()) {
             for (uint64_t i = 0; i < run.count; ++i, ++frame) {
                 for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
                     world.Input().Push(recording.input[next].event);

@@ -50,7 +50,7 @@ TEST_F(ReplayTest, AReplayOfARecordedRunEndsInTheSameState) {
     std::optional<app::Recording> read =
         app::Recording::FromJson(json::parse(recording.ToJson().dump()), error);
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->frames, recording.frames);
+    EXPECT_EQ(read->Frames(), recording.Frames());
     EXPECT_GT(read->input.size(), 100u) << "the bot steered and tapped";
 
     app::Replay replay(*read);
@@ -98,7 +98,7 @@ TEST(RecordingFormatTest, BadFilesAreRefusedWithTheFieldNamed) {
     std::string error;
     std::optional<app::Recording> read = app::Recording::FromJson(good, error);
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->frames, (std::vector<app::Recording::FrameRun>{{0.02, 3}}));
+    EXPECT_EQ(read->Frames(), (std::vector<app::Recording::FrameRun>{{0.02, 3}}));
     ASSERT_EQ(read->input.size(), 1u);
     EXPECT_EQ(read->input[0].frame, 1u);
 
