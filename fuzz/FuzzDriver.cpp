@@ -35,8 +35,12 @@ std::string WithinBudget(const std::string& line, int64_t& framesLeft) {
 void CheckAnswer(const nlohmann::json& answer) {
     fuzz::Require(answer.is_object() && answer.contains("ok") && answer["ok"].is_boolean(),
                   "every answer has ok");
-    if (!answer["ok"].get<bool>())
+    if (!answer["ok"].get<bool>()) {
         fuzz::Require(answer.contains("error") && answer["error"].is_string(), "a failed answer says why");
+        // The driver answers a throw of the game instead of stopping; for the fuzzer it is a fault.
+        const std::string& error = answer["error"].get_ref<const std::string&>();
+        fuzz::Require(error.rfind("the game stopped the command", 0) != 0, error);
+    }
     fuzz::Require(platform::JsonText::Read(platform::JsonText::Write(answer)).Ok(),
                   "an answer writes as JSON");
 }

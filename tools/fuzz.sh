@@ -51,13 +51,15 @@ run_one() { # target seconds corpus
 }
 
 report() { # target exit-code corpus
-  local log="$OUT/logs/$1.log" runs speed cov inputs
+  local log="$OUT/logs/$1.log" runs speed edges cov inputs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  edges=$(grep -oE '\(([0-9]+) inline 8-bit counters\)' "$log" | grep -oE '[0-9]+' | head -1 || true)
   cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 || true)
   inputs=$(find "$3/$1" -type f | wc -l)
   if [ "$2" -eq 0 ]; then
-    printf 'fuzz %-18s ok  %10s runs %7s/s  %s  corpus %s\n' "$1" "${runs:-?}" "${speed:-?}" "${cov:-?}" "$inputs"
+    printf 'fuzz %-18s ok  %10s runs %7s/s  %s (of %s edges)  corpus %s\n' "$1" "${runs:-?}" "${speed:-?}" \
+      "${cov:-?}" "${edges:-?}" "$inputs"
   else
     printf 'fuzz %-18s FAILED (exit %s): see %s and %s/findings/%s/\n' "$1" "$2" "$log" "$OUT" "$1"
     grep -E '^==[0-9]+==ERROR|^SUMMARY|fuzz: property broken|ALARM|out-of-memory' "$log" | head -5 |

@@ -18,9 +18,11 @@ namespace app {
 
 namespace {
 
-// A bad field of a command; becomes the answer's error. The message is kept whole: what() would
-// cut it at the first NUL of a value it shows.
-struct BadCommand {
+// A bad field of a command; becomes the answer's error. The answer takes the message whole: what()
+// would cut it at the first NUL of a value it shows.
+struct BadCommand : std::exception {
+    explicit BadCommand(std::string text) : message(std::move(text)) {}
+    const char* what() const noexcept override { return message.c_str(); }
     std::string message;
 };
 
@@ -37,15 +39,15 @@ double Number(const nlohmann::json& command, const char* field, double fallback,
     if (!command.contains(field)) return fallback;
     const nlohmann::json& value = command[field];
     if (!value.is_number())
-        throw BadCommand{fmt::format("'{}' must be a number, not {}", field, TypeName(value))};
+        throw BadCommand(fmt::format("'{}' must be a number, not {}", field, TypeName(value)));
     const double number = value.get<double>();
     if (!std::isfinite(number) || number < lo || number > hi)
-        throw BadCommand{fmt::format("'{}' must lie in {} .. {}, not {}", field, lo, hi, value.dump())};
+        throw BadCommand(fmt::format("'{}' must lie in {} .. {}, not {}", field, lo, hi, value.dump()));
     return number;
 }
 
 double RequiredNumber(const nlohmann::json& command, const char* field, double lo, double hi) {
-    if (!command.contains(field)) throw BadCommand{fmt::format("'{}' is missing", field)};
+    if (!command.contains(field)) throw BadCommand(fmt::format("'{}' is missing", field));
     return Number(command, field, 0.0, lo, hi);
 }
 
@@ -53,21 +55,21 @@ int Integer(const nlohmann::json& command, const char* field, int fallback, int 
     if (!command.contains(field)) return fallback;
     const nlohmann::json& value = command[field];
     if (!value.is_number_integer())
-        throw BadCommand{
-            fmt::format("'{}' must be a whole number, not {}", field, platform::JsonText::Write(value))};
+        throw BadCommand(
+            fmt::format("'{}' must be a whole number, not {}", field, platform::JsonText::Write(value)));
     // A large unsigned one must not wrap into the range.
     const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX);
     const int64_t number = huge ? INT64_MAX : value.get<int64_t>();
     if (number < lo || number > hi)
-        throw BadCommand{fmt::format("'{}' must lie in {} .. {}, not {}", field, lo, hi, value.dump())};
+        throw BadCommand(fmt::format("'{}' must lie in {} .. {}, not {}", field, lo, hi, value.dump()));
     return static_cast<int>(number);
 }
 
 std::string Text(const nlohmann::json& command, const char* field) {
-    if (!command.contains(field)) throw BadCommand{fmt::format("'{}' is missing", field)};
+    if (!command.contains(field)) throw BadCommand(fmt::format("'{}' is missing", field));
     const nlohmann::json& value = command[field];
     if (!value.is_string())
-        throw BadCommand{fmt::format("'{}' must be a string, not {}", field, TypeName(value))};
+        throw BadCommand(fmt::format("'{}' must be a string, not {}", field, TypeName(value)));
     return value.get<std::string>();
 }
 
@@ -112,7 +114,7 @@ nlohmann::json Driver::Handle(const std::string& line) {
 }
 
 nlohmann::json Driver::Dispatch(const nlohmann::json& command) {
-    if (!command.contains("cmd")) throw BadCommand{"'cmd' is missing"};
+    if (!command.contains("cmd")) throw BadCommand("'cmd' is missing");
     const std::string cmd = Text(command, "cmd");
     platform::World& world = _session.GetWorld();
     if (cmd == "step") return Step(command);
@@ -131,9 +133,9 @@ nlohmann::json Driver::Dispatch(const nlohmann::json& command) {
         _quit = true;
         return {{"ok", true}};
     }
-    throw BadCommand{fmt::format(
+    throw BadCommand(fmt::format(
         "unknown command {} (expected step, pointer, screen, click, state, find, events, store or quit)",
-        Shown(cmd))};
+        Shown(cmd)));
 }
 
 nlohmann::json Driver::Step(const nlohmann::json& command) {
@@ -159,7 +161,7 @@ nlohmann::json Driver::Pointer(const nlohmann::json& command) {
     } else if (action == "up") {
         pointer.Up(p);
     } else {
-        throw BadCommand{fmt::format("'action' must be down, move or up, not {}", Shown(action))};
+        throw BadCommand(fmt::format("'action' must be down, move or up, not {}", Shown(action)));
     }
     return {{"ok", true}};
 }
