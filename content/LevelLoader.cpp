@@ -1,6 +1,7 @@
 #include "content/LevelLoader.h"
 
 #include "game/Places.h"
+#include "platform/core/JsonText.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -17,6 +18,7 @@ namespace {
 
 // A level for each start place.
 constexpr int MAX_LEVELS = game::places::START_PLACE_COUNT;
+constexpr size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
 std::string Describe(const json& value) {
     switch (value.type()) {
@@ -25,7 +27,7 @@ std::string Describe(const json& value) {
     case json::value_t::boolean:
         return value.get<bool>() ? "true" : "false";
     case json::value_t::string:
-        return "\"" + value.get<std::string>() + "\"";
+        return platform::JsonText::Quote(value.get<std::string>());
     case json::value_t::array:
         return "a list";
     case json::value_t::object:
@@ -342,7 +344,7 @@ void ParseDecoration(Checker& c, const json& p, const std::string& path, const B
     if (!d.mesh.empty() &&
         d.mesh.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
         c.Fail(Checker::Join(path, "mesh"), "a mesh name of lower-case letters, digits and _",
-               "\"" + d.mesh + "\"");
+               platform::JsonText::Quote(d.mesh));
     d.position = {c.NumberOr(p, path, "x", 0.0f), c.NumberOr(p, path, "y", 0.0f), 0.0f};
     if (const auto z = c.Number(p, path, "z", true)) {
         d.position.z = *z;
@@ -403,14 +405,13 @@ float StartZOfLevel(int index) {
 LevelLoad ParseLevel(const std::string& text, const std::string& fileName, float startZ) {
     LevelLoad result;
     Checker c(fileName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        c.Fail("(file)", "valid JSON", fmt::format("a syntax error at byte {}", e.byte));
+    const platform::JsonReading reading = platform::JsonText::Read(text);
+    if (!reading.Ok()) {
+        c.Fail(reading.path.empty() ? "(file)" : reading.Field(), "valid JSON", reading.error);
         result.errors = std::move(c.Errors());
         return result;
     }
+    const json& root = reading.value;
     if (!root.is_object()) {
         c.Fail("(file)", "an object with \"endLine\" and \"pieces\"", Describe(root));
         result.errors = std::move(c.Errors());
@@ -466,7 +467,7 @@ LevelLoad ParseLevel(const std::string& text, const std::string& fileName, float
                 ParseDecoration(c, p, path, bounds, level);
             else
                 c.Fail(path + ".type", "one of item, gate, obstacle, pit, abyss, sell, hand, decoration",
-                       "\"" + *type + "\"");
+                       platform::JsonText::Quote(*type));
         }
     }
     result.errors = std::move(c.Errors());
@@ -474,55 +475,86 @@ LevelLoad ParseLevel(const std::string& text, const std::string& fileName, float
     return result;
 }
 
-LevelLoad LoadLevelFile(const std::filesystem::path& path, float startZ) {
+namespace {
+
+// A name of a file in the folder itself: no folder part, no hidden or parent entries, and no NUL
+// (which would cut the name short when the file is opened).
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name[0] != '.' &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+
+// The text of a file no larger than a level file may be; empty with a message naming it otherwise.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, const char* what,
+                                         std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {std::nullopt,
-                {fmt::format("{}: (file): expected a readable level file, got nothing (cannot open it)",
-                             path.string())}};
+    if (!in) {
+        error = fmt::format("{}: (file): expected {}, got nothing (cannot open it)", path.string(), what);
+        return std::nullopt;
+    }
     std::ostringstream text;
     text << in.rdbuf();
-    if (text.str().size() > 4 * 1024 * 1024)
-        return {
-            std::nullopt,
-            {fmt::format("{}: (file): expected a level file under 4 MiB, got a larger one", path.string())}};
-    return ParseLevel(text.str(), path.string(), startZ);
+    if (text.str().size() > MAX_FILE_BYTES) {
+        error = fmt::format("{}: (file): expected {} under 4 MiB, got a larger one", path.string(), what);
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+} // namespace
+
+LevelLoad LoadLevelFile(const std::filesystem::path& path, float startZ) {
+    std::string error;
+    const std::optional<std::string> text = ReadSmallFile(path, "a readable level file", error);
+    if (!text) return {std::nullopt, {error}};
+    return ParseLevel(*text, path.string(), startZ);
+}
+
+LevelIndex ParseLevelIndex(const std::string& text, const std::string& fileName) {
+    LevelIndex index;
+    const platform::JsonReading reading = platform::JsonText::Read(text);
+    if (!reading.Ok()) {
+        index.errors.push_back(fmt::format("{}: {}: expected valid JSON, got {}", fileName,
+                                           reading.path.empty() ? "(file)" : reading.Field(), reading.error));
+        return index;
+    }
+    const json& root = reading.value;
+    const json* list = root.is_object() && root.contains("levels") ? &root["levels"] : nullptr;
+    if (list == nullptr || !list->is_array() || list->empty() || list->size() > MAX_LEVELS) {
+        const std::string got = list == nullptr    ? std::string("nothing")
+                                : list->is_array() ? fmt::format("{} names", list->size())
+                                                   : Describe(*list);
+        index.errors.push_back(fmt::format("{}: levels: expected a list of 1 to {} file names, got {}",
+                                           fileName, MAX_LEVELS, got));
+        return index;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& name = (*list)[i];
+        const bool inFolder = name.is_string() && IsPlainFileName(name.get<std::string>());
+        if (!inFolder)
+            index.errors.push_back(fmt::format("{}: levels[{}]: expected a file name in this folder, got {}",
+                                               fileName, i, Describe(name)));
+        index.files.push_back(inFolder ? name.get<std::string>() : std::string());
+    }
+    return index;
+}
+
+LevelIndex LoadLevelIndex(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / "index.json";
+    std::string error;
+    const std::optional<std::string> text = ReadSmallFile(path, "the list of levels", error);
+    if (!text) return {{}, {error}};
+    return ParseLevelIndex(*text, path.string());
 }
 
 LevelSetLoad LoadLevelSet(const std::filesystem::path& folder) {
+    LevelIndex index = LoadLevelIndex(folder);
     LevelSetLoad result;
-    const std::filesystem::path indexPath = folder / "index.json";
-    std::ifstream in(indexPath, std::ios::binary);
-    if (!in) {
-        result.errors.push_back(fmt::format(
-            "{}: (file): expected the list of levels, got nothing (cannot open it)", indexPath.string()));
-        return result;
-    }
-    json index;
-    try {
-        in >> index;
-    } catch (const json::parse_error& e) {
-        result.errors.push_back(fmt::format("{}: (file): expected valid JSON, got a syntax error at byte {}",
-                                            indexPath.string(), e.byte));
-        return result;
-    }
-    const json* list = index.is_object() && index.contains("levels") ? &index["levels"] : nullptr;
-    if (list == nullptr || !list->is_array() || list->empty() || list->size() > MAX_LEVELS) {
-        result.errors.push_back(
-            fmt::format("{}: levels: expected a list of 1 to {} file names", indexPath.string(), MAX_LEVELS));
-        return result;
-    }
+    result.errors = std::move(index.errors);
     std::vector<LevelFile> levels;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const json& name = (*list)[i];
-        if (!name.is_string() || name.get<std::string>().empty() ||
-            name.get<std::string>().find_first_of("/\\") != std::string::npos ||
-            name.get<std::string>()[0] == '.') {
-            result.errors.push_back(fmt::format("{}: levels[{}]: expected a file name in this folder, got {}",
-                                                indexPath.string(), i, Describe(name)));
-            continue;
-        }
-        LevelLoad one = LoadLevelFile(folder / name.get<std::string>(), StartZOfLevel(static_cast<int>(i)));
+    for (size_t i = 0; i < index.files.size(); ++i) {
+        if (index.files[i].empty()) continue; // refused by the index, and listed
+        LevelLoad one = LoadLevelFile(folder / index.files[i], StartZOfLevel(static_cast<int>(i)));
         for (auto& e : one.errors)
             result.errors.push_back(std::move(e));
         if (one.level) levels.push_back(std::move(*one.level));

@@ -26,6 +26,16 @@ float StartZOfLevel(int index);
 // Parses one level from JSON text. fileName is used in the messages; startZ is where the run begins.
 LevelLoad ParseLevel(const std::string& text, const std::string& fileName, float startZ);
 LevelLoad LoadLevelFile(const std::filesystem::path& path, float startZ);
+
+struct LevelIndex {
+    // The file names in play order; one the index may not name (outside the folder, not a name)
+    // is left empty, in its place, with its fault in errors.
+    std::vector<std::string> files;
+    std::vector<std::string> errors;
+};
+// Parses index.json, {"levels": ["level01.json", ...]}; fileName is used in the messages.
+LevelIndex ParseLevelIndex(const std::string& text, const std::string& fileName);
+LevelIndex LoadLevelIndex(const std::filesystem::path& folder);
 // Reads index.json of the folder (a list of file names in play order) and every level it names.
 LevelSetLoad LoadLevelSet(const std::filesystem::path& folder);
 

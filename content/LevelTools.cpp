@@ -7,7 +7,6 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 namespace content {
 
@@ -90,16 +89,6 @@ bool FreeLane(const LevelFile& level, float z0, float z1) {
     return free <= LANE_LIMIT;
 }
 
-std::vector<std::string> IndexedFiles(const std::filesystem::path& folder) {
-    std::ifstream in(folder / "index.json", std::ios::binary);
-    nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
-    std::vector<std::string> names;
-    if (!index.is_object() || !index.contains("levels") || !index["levels"].is_array()) return names;
-    for (const auto& name : index["levels"])
-        names.push_back(name.is_string() ? name.get<std::string>() : std::string());
-    return names;
-}
-
 } // namespace
 
 std::vector<std::string> CheckLevelDesign(const LevelFile& level) {
@@ -168,10 +157,9 @@ std::vector<std::string> CheckLevelDesign(const LevelFile& level) {
 std::vector<std::string> CheckLevels(const std::filesystem::path& folder) {
     LevelSetLoad set = LoadLevelSet(folder);
     std::vector<std::string> errors = std::move(set.errors);
-    const std::vector<std::string> names = IndexedFiles(folder);
+    const std::vector<std::string> names = LoadLevelIndex(folder).files;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty() || names[i].find_first_of("/\\") != std::string::npos || names[i][0] == '.')
-            continue;
+        if (names[i].empty()) continue; // refused by the index, and listed
         const float startZ = StartZOfLevel(static_cast<int>(i));
         LevelLoad one = LoadLevelFile(folder / names[i], startZ);
         if (!one.level) continue; // its faults are listed already

@@ -2,9 +2,10 @@
 # Installs the Debian packages that building, testing and benchmarking need.
 # Sound: OpenAL Soft (its wave-file writer lets the tests hear the real path without a sound card);
 # ALSA's library, which the no-sound-card test needs to stand for a machine without a card.
-# Usage: tools/install-deps.sh [--web] [--screens]
+# Usage: tools/install-deps.sh [--web] [--screens] [--fuzz]
 #   --web      also the Emscripten toolchain and the browser test tools
 #   --screens  also Xvfb for window smoke tests
+#   --fuzz     also clang 14 and its sanitizer and libFuzzer runtimes (the fuzz preset)
 set -euo pipefail
 
 packages=(
@@ -27,7 +28,8 @@ for arg in "$@"; do
       command -v npm >/dev/null || packages+=(npm)
       ;;
     --screens) packages+=(xvfb xauth) ;;
-    *) echo "install-deps: unknown option '$arg' (expected --web or --screens)" >&2; exit 2 ;;
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "install-deps: unknown option '$arg' (expected --web, --screens or --fuzz)" >&2; exit 2 ;;
   esac
 done
 

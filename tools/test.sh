@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with the dev preset and runs every test through CTest, then the balance report's
-# shards through GNU parallel (merged, they must give the summary of one run), then the web build
+# shards through GNU parallel (merged, they must give the summary of one run), every benchmark once,
+# each fuzz target for a few seconds where clang 14 and its runtimes are installed (tools/fuzz.sh),
+# then the web build
 # in headless Chromium (tools/web-test.sh).
 # Usage: tools/test.sh [preset]   (dev by default; asan and release work too and run CTest only)
 set -euo pipefail
@@ -34,5 +36,11 @@ balance_shards() {
 balance_shards
 if [ "$preset" = "dev" ]; then
   tools/bench-once.sh "build/$preset"
+  if command -v clang++-14 >/dev/null && dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null |
+    grep -q "install ok installed"; then
+    tools/fuzz.sh --fresh 5
+  else
+    echo "test: clang 14 is not installed: the fuzz targets are skipped (tools/install-deps.sh --fuzz)"
+  fi
   tools/web-test.sh
 fi

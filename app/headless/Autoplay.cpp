@@ -4,9 +4,25 @@
 #include "app/headless/Recording.h"
 #include "platform/scene/World.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace app {
+
+namespace {
+
+// Frames a level may take. The options are checked where they are read; this keeps the count
+// defined for any pair of numbers: a NaN, an infinity or a zero frame time gives a run that cannot
+// get anywhere, and it is stopped at once.
+uint64_t FramesAllowed(double timeout, double dt) {
+    constexpr double MOST = 1e15; // frames: far past any run, well inside the integer
+    const double frames = timeout / dt;
+    if (!std::isfinite(frames) || frames <= 0.0) return 1;
+    return static_cast<uint64_t>(std::min(frames, MOST)) + 1;
+}
+
+} // namespace
 
 bool Autoplay::Frame(double dt, Recording* record) {
     platform::World& world = _session.GetWorld();
@@ -22,7 +38,7 @@ Autoplay::Outcome Autoplay::Play(const Options& options) {
     const double begin = world.GetTime().time;
     // Counted in frames, not game time: a world whose time scale is 0 must not hold the run forever.
     uint64_t framesWaiting = 0;
-    const auto framesAllowed = static_cast<uint64_t>(options.levelTimeout / options.dt) + 1;
+    const uint64_t framesAllowed = FramesAllowed(options.levelTimeout, options.dt);
     int played = 0;
     while (played < options.levels) {
         const bool ended = Frame(options.dt, options.record);

@@ -2,24 +2,34 @@
 
 #include "app/headless/GameSession.h"
 #include "app/headless/SceneQuery.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
+#include <cstdint>
+#include <exception>
 #include <fmt/format.h>
 #include <istream>
 #include <ostream>
-#include <stdexcept>
 
 namespace app {
 
 namespace {
 
-// A bad field of a command; becomes the answer's error.
-struct BadCommand : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A bad field of a command; becomes the answer's error. The answer takes the message whole: what()
+// would cut it at the first NUL of a value it shows.
+struct BadCommand : std::exception {
+    explicit BadCommand(std::string text) : message(std::move(text)) {}
+    const char* what() const noexcept override { return message.c_str(); }
+    std::string message;
 };
+
+// A value of the command as a message shows it: whole, escaped, on one line.
+std::string Shown(const std::string& text) {
+    return platform::JsonText::Quote(text);
+}
 
 const char* TypeName(const nlohmann::json& value) {
     return value.type_name();
@@ -45,10 +55,13 @@ int Integer(const nlohmann::json& command, const char* field, int fallback, int 
     if (!command.contains(field)) return fallback;
     const nlohmann::json& value = command[field];
     if (!value.is_number_integer())
-        throw BadCommand(fmt::format("'{}' must be a whole number, not {}", field, value.dump()));
-    const long long number = value.get<long long>();
+        throw BadCommand(
+            fmt::format("'{}' must be a whole number, not {}", field, platform::JsonText::Write(value)));
+    // A large unsigned one must not wrap into the range.
+    const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX);
+    const int64_t number = huge ? INT64_MAX : value.get<int64_t>();
     if (number < lo || number > hi)
-        throw BadCommand(fmt::format("'{}' must lie in {} .. {}, not {}", field, lo, hi, number));
+        throw BadCommand(fmt::format("'{}' must lie in {} .. {}, not {}", field, lo, hi, value.dump()));
     return static_cast<int>(number);
 }
 
@@ -85,14 +98,15 @@ const char* ClickResultName(platform::ClickResult result) {
 } // namespace
 
 nlohmann::json Driver::Handle(const std::string& line) {
-    nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
-    if (command.is_discarded()) return Fail("not a JSON line");
+    const platform::JsonReading reading = platform::JsonText::Read(line);
+    if (!reading.Ok()) return Fail(fmt::format("not a JSON line ({})", reading.error));
+    const nlohmann::json& command = reading.value;
     if (!command.is_object())
         return Fail(fmt::format("a command is a JSON object, not {}", TypeName(command)));
     try {
         return Dispatch(command);
     } catch (const BadCommand& bad) {
-        return Fail(bad.what());
+        return Fail(bad.message);
     } catch (const std::exception& error) {
         // The game threw inside a frame or a click; the session stays usable.
         return Fail(fmt::format("the game stopped the command: {}", error.what()));
@@ -120,8 +134,8 @@ nlohmann::json Driver::Dispatch(const nlohmann::json& command) {
         return {{"ok", true}};
     }
     throw BadCommand(fmt::format(
-        "unknown command '{}' (expected step, pointer, screen, click, state, find, events, store or quit)",
-        cmd));
+        "unknown command {} (expected step, pointer, screen, click, state, find, events, store or quit)",
+        Shown(cmd)));
 }
 
 nlohmann::json Driver::Step(const nlohmann::json& command) {
@@ -147,7 +161,7 @@ nlohmann::json Driver::Pointer(const nlohmann::json& command) {
     } else if (action == "up") {
         pointer.Up(p);
     } else {
-        throw BadCommand(fmt::format("'action' must be down, move or up, not '{}'", action));
+        throw BadCommand(fmt::format("'action' must be down, move or up, not {}", Shown(action)));
     }
     return {{"ok", true}};
 }
@@ -166,7 +180,7 @@ nlohmann::json Driver::Click(const nlohmann::json& command) {
     const std::string name = Text(command, "name");
     platform::World& world = _session.GetWorld();
     platform::Button* button = query::FindButton(world, name);
-    if (button == nullptr) return Fail(fmt::format("no button named '{}'", name));
+    if (button == nullptr) return Fail(fmt::format("no button named {}", Shown(name)));
     const platform::ClickReport report = world.Ui().Click(*button);
     if (!report.Clicked())
         return {{"ok", false},
@@ -180,7 +194,7 @@ nlohmann::json Driver::Find(const nlohmann::json& command) {
     const std::string name = Text(command, "name");
     platform::GameObject* object = _session.GetWorld().Find(name);
     if (object == nullptr || object->IsMarkedForDestroy())
-        return Fail(fmt::format("no object named '{}'", name));
+        return Fail(fmt::format("no object named {}", Shown(name)));
     nlohmann::json answer = query::Object(*object);
     answer["ok"] = true;
     return answer;
@@ -203,8 +217,7 @@ void Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!_quit && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue; // blank lines are no commands
-        out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
-            << std::flush;
+        out << platform::JsonText::Write(Handle(line)) << '\n' << std::flush;
     }
 }
 

@@ -45,11 +45,13 @@ uint64_t RecordingPlayer::PlayUntil(double seconds) {
     const std::vector<Recording::Input>& input = _recording.input;
     // A little slack, so that a moment a whole number of frames away is reached and not missed by
     // the rounding of the frame times' sum.
-    while (_frame < _recording.frameTimes.size() && _time + _recording.frameTimes[_frame] <= seconds + 1e-9) {
+    while (!_cursor.AtEnd() && _time + _cursor.Dt() <= seconds + 1e-9) {
         for (; _nextInput < input.size() && input[_nextInput].frame == _frame; ++_nextInput)
             world.Input().Push(input[_nextInput].event);
-        _time += _recording.frameTimes[_frame];
-        _session->Step(_recording.frameTimes[_frame]);
+        const double dt = _cursor.Dt();
+        _time += dt;
+        _session->Step(dt);
+        _cursor.Advance();
         ++_frame;
     }
     return _frame;

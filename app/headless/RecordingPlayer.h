@@ -1,5 +1,6 @@
 #pragma once
 #include "app/headless/GameSession.h"
+#include "app/headless/Recording.h"
 #include "content/LevelFile.h"
 
 #include <memory>
@@ -8,14 +9,12 @@
 
 namespace app {
 
-class Recording;
-
 // Plays a recording on a fresh session up to a moment of its game time, to look at the game there
 // (`bakeline shot --recording`): the recording's seed, starting save, screen, frame times and
 // pointer input, frame by frame, stopping before the first frame past the moment.
 class RecordingPlayer {
 public:
-    explicit RecordingPlayer(const Recording& recording) : _recording(recording) {}
+    explicit RecordingPlayer(const Recording& recording) : _recording(recording), _cursor(recording) {}
 
     // Builds the main scene from the levels, which must be those the recording was made on.
     bool Start(std::vector<content::LevelFile> levels, std::string& error);
@@ -28,6 +27,7 @@ public:
 private:
     const Recording& _recording;
     std::unique_ptr<GameSession> _session;
+    Recording::FrameCursor _cursor;
     uint64_t _frame = 0;
     size_t _nextInput = 0;
     double _time = 0.0;

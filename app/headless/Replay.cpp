@@ -4,6 +4,7 @@
 #include "app/headless/MainSceneBridge.h"
 #include "app/headless/Recording.h"
 #include "app/headless/SceneQuery.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<platform::Store> StoreOf(const nlohmann::json& save) {
         if (value.is_string()) {
             store->SetString(key, value.get<std::string>());
         } else {
-            store->SetInt(key, value.get<int32_t>());
+            store->SetInt(key, value.get<int32_t>()); // checked to fit when the recording was read
         }
     }
     store->Flush();
@@ -30,7 +31,7 @@ std::unique_ptr<platform::Store> StoreOf(const nlohmann::json& save) {
 
 std::string Shown(const nlohmann::json& document, const nlohmann::json::json_pointer& path) {
     if (!document.contains(path)) return "(nothing)";
-    std::string text = document.at(path).dump();
+    std::string text = platform::JsonText::Write(document.at(path));
     return text.size() > 120 ? text.substr(0, 117) + "..." : text;
 }
 
@@ -70,13 +71,16 @@ Replay::Outcome Replay::Run(const std::function<std::vector<std::string>(platfor
 
     RunProgress progress;
     size_t next = 0;
-    for (uint64_t frame = 0; frame < _recording.frameTimes.size(); ++frame) {
-        for (; next < _recording.input.size() && _recording.input[next].frame == frame; ++next)
-            world.Input().Push(_recording.input[next].event);
-        _session->Step(_recording.frameTimes[frame]);
-        ++outcome.frames;
-        if (progress.Observe(world) && onLevel)
-            onLevel(progress.Levels().back(), static_cast<int>(progress.Levels().size()));
+    uint64_t frame = 0;
+    for (const Recording::FrameRun& run : _recording.Frames()) {
+        for (uint64_t i = 0; i < run.count; ++i, ++frame) {
+            for (; next < _recording.input.size() && _recording.input[next].frame == frame; ++next)
+                world.Input().Push(_recording.input[next].event);
+            _session->Step(run.dt);
+            ++outcome.frames;
+            if (progress.Observe(world) && onLevel)
+                onLevel(progress.Levels().back(), static_cast<int>(progress.Levels().size()));
+        }
     }
 
     nlohmann::json final = query::State(world);

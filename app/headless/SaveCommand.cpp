@@ -1,6 +1,7 @@
 #include "app/headless/Commands.h"
 #include "app/headless/SaveLocation.h"
 #include "app/headless/SceneQuery.h"
+#include "platform/core/JsonText.h"
 #include "platform/store/Store.h"
 
 #include <CLI/CLI.hpp>
@@ -50,7 +51,8 @@ int Show(const std::filesystem::path& folder, Io& io) {
         else
             shown.SetString(key, std::get<std::string>(value));
     }
-    io.out << query::StoreEntries(shown).dump(2) << '\n';
+    // Keys and texts of a save may hold any bytes; those that are not UTF-8 show as U+FFFD.
+    io.out << platform::JsonText::Write(query::StoreEntries(shown), 2) << '\n';
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/headless/Autoplay.h"
 #include "app/headless/Commands.h"
 #include "app/headless/EconomyLedger.h"
+#include "app/headless/FiniteRange.h"
 #include "app/headless/MainSceneBridge.h"
 #include "app/headless/Recording.h"
 #include "app/headless/RunScreenshots.h"
@@ -153,7 +154,7 @@ int RunSim(const SimOptions& o, const PictureMakerFactory& pictures, Io& io) {
         recording->final = query::State(world);
         recording->final["store"] = query::StoreEntries(world.GetStore());
         if (!recording->Write(o.record, error)) return Fail(io, error);
-        io.out << "recorded " << recording->frameTimes.size() << " frames to " << o.record << '\n';
+        io.out << "recorded " << recording->FrameCount() << " frames to " << o.record << '\n';
     }
     if (!outcome.finished) return Fail(io, outcome.error);
     if (!ledger.Holds()) return Fail(io, "the wallet's books do not add up (see the economy line)");
@@ -173,11 +174,11 @@ CommandRun AddSimCommand(CLI::App& app, Io& io, PictureMakerFactory pictures) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     sim->add_option("--dt", options->dt, "Seconds per frame")
-        ->check(CLI::Range(0.001, 1.0 / 3.0))
+        ->check(FiniteRange(0.001, 1.0 / 3.0))
         ->capture_default_str();
     sim->add_option("--timeout", options->timeout,
                     "Seconds of game time a level may take before the run fails")
-        ->check(CLI::Range(1.0, 100000.0))
+        ->check(FiniteRange(1.0, 100000.0))
         ->capture_default_str();
     sim->add_option("--record", options->record, "Write the run to FILE for 'bakeline replay'")
         ->type_name("FILE");

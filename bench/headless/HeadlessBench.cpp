@@ -88,12 +88,13 @@ FrameAllocations CountAllocations(const std::vector<content::LevelFile>& levels,
     app::RunProgress progress;
     size_t next = 0;
     int levelsDone = 0;
-    for (uint64_t frame = 0; frame < recording.frameTimes.size(); ++frame) {
+    app::Recording::FrameCursor cursor(recording);
+    for (uint64_t frame = 0; !cursor.AtEnd(); ++frame, cursor.Advance()) {
         for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
             world.Input().Push(recording.input[next].event);
         const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
         bench::AllocationScope allocations;
-        replay->Step(recording.frameTimes[frame]);
+        replay->Step(cursor.Dt());
         const uint64_t count = allocations.Count();
         const bool quiet = world.ObjectsMade() == made && world.ObjectsGone() == gone;
         if (levelsDone >= 1) {
@@ -140,11 +141,14 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
         std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
         platform::World& world = replay->GetWorld();
         size_t next = 0;
+        uint64_t frame = 0;
         const auto replayStart = Clock::now();
-        for (uint64_t frame = 0; frame < recording.frameTimes.size(); ++frame) {
-            for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
-                world.Input().Push(recording.input[next].event);
-            replay->Step(recording.frameTimes[frame]);
+        for (const app::Recording::FrameRun& run : recording.Frames()) {
+            for (uint64_t i = 0; i < run.count; ++i, ++frame) {
+                for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
+                    world.Input().Push(recording.input[next].event);
+                replay->Step(run.dt);
+            }
         }
         const double replayWall = Seconds(Clock::now() - replayStart);
 
@@ -188,10 +192,11 @@ double ReplaySeconds(const std::vector<content::LevelFile>& levels, const app::R
     world.GetAudio().SetEnabled(sound);
     size_t next = 0;
     const auto start = Clock::now();
-    for (uint64_t frame = 0; frame < recording.frameTimes.size(); ++frame) {
+    app::Recording::FrameCursor cursor(recording);
+    for (uint64_t frame = 0; !cursor.AtEnd(); ++frame, cursor.Advance()) {
         for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
             world.Input().Push(recording.input[next].event);
-        replay->Step(recording.frameTimes[frame]);
+        replay->Step(cursor.Dt());
     }
     return Seconds(Clock::now() - start);
 }
@@ -228,7 +233,7 @@ void BM_SoundCostPerFrame(benchmark::State& state) {
         std::printf(
             "headless frame cost with the game's sound on / off: %.3fx (medians of 5 interleaved replays "
             "of %zu frames; goal ~1)\n",
-            ratio, recording.frameTimes.size());
+            ratio, static_cast<size_t>(recording.FrameCount()));
     }
 }
 BENCHMARK(BM_SoundCostPerFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

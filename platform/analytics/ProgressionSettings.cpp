@@ -1,5 +1,8 @@
 #include "platform/analytics/ProgressionSettings.h"
 
+#include "platform/core/JsonText.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <fstream>
@@ -24,21 +27,17 @@ std::string Variable(const ProgressionSettings::Environment& environment, const 
     return Trimmed(environment(name).value_or(""));
 }
 
-// Line and column of a byte offset, for a message that points at a fault without quoting the text
-// around it (it may hold a key).
-std::string Position(std::string_view text, size_t byte) {
-    byte = std::min(byte, text.size());
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
+// The field the reader stopped in, as far as it is made of the names a settings file uses: any
+// other key may be a pasted secret, and the messages never show one.
+std::string KnownField(const std::vector<std::string>& path) {
+    static const std::string_view names[] = {"platforms", "linux",   "web",      "windows",
+                                             "macos",     "gameKey", "secretKey"};
+    std::string field;
+    for (const std::string& part : path) {
+        if (std::find(std::begin(names), std::end(names), part) == std::end(names)) break;
+        field += (field.empty() ? "" : ".") + part;
     }
-    return fmt::format("line {}, column {}", line, column);
+    return field;
 }
 
 // A key field of a platform entry: a non-empty text, or a warning.
@@ -80,15 +79,15 @@ ProgressionKeysReading ProgressionSettings::Parse(std::string_view jsonText, std
                                                   std::string_view sourceName) {
     ProgressionKeysReading reading;
     reading.source = std::string(sourceName);
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(jsonText.begin(), jsonText.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own message quotes the text it stopped at; only the position is safe.
-        reading.warnings.push_back(
-            fmt::format("{}: not valid JSON ({})", sourceName, Position(jsonText, e.byte)));
+    const JsonReading json = JsonText::Read(jsonText);
+    if (!json.Ok()) {
+        // The reader's message gives the place and never quotes the text (it may hold a key).
+        const std::string field = KnownField(json.path);
+        reading.warnings.push_back(fmt::format("{}: not valid JSON ({}{})", sourceName, json.error,
+                                               field.empty() ? "" : ", in " + field));
         return reading;
     }
+    const nlohmann::json& root = json.value;
     if (!root.is_object()) {
         reading.warnings.push_back(fmt::format("{}: expected an object with \"platforms\"", sourceName));
         return reading;

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,29 @@ TEST(AutoplayTest, WithBothCafesWithinReachTheBooksAddUp) {
     game::CoinsManager::PayOwedAtOnce(world);
     ledger.Close(world);
     EXPECT_TRUE(ledger.Holds()) << ledger.Line();
+}
+
+TEST(AutoplayTest, AFrameTimeOrLimitThatIsNoNumberStopsTheRunAtOnce) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double dt;
+        double timeout;
+    } cases[] = {{nan, 600.0}, {1.0 / 60.0, nan}, {0.0, 600.0}, {inf, 600.0}, {1.0 / 60.0, -inf}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("dt {}, timeout {}", c.dt, c.timeout));
+        std::unique_ptr<app::GameSession> session = headless::MainSession();
+        ASSERT_NE(session, nullptr);
+        app::Autoplay autoplay(*session, 1);
+        app::Autoplay::Options options;
+        options.levels = 1;
+        options.dt = c.dt;
+        options.levelTimeout = c.timeout;
+        const app::Autoplay::Outcome outcome = autoplay.Play(options);
+        EXPECT_FALSE(outcome.finished);
+        EXPECT_LE(outcome.frames, 2u);
+        EXPECT_NE(outcome.error.find("did not end"), std::string::npos) << outcome.error;
+    }
 }
 
 } // namespace

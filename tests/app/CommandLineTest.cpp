@@ -50,6 +50,13 @@ TEST(CommandLineTest, BadArgumentsGetAClearMessageAndExitCodeTwo) {
         {{"sim", "--levels", "0"}, "--levels"},
         {{"sim", "--levels", "many"}, "--levels"},
         {{"sim", "--dt", "0"}, "--dt"},
+        // A NaN compares false with both ends of a range; infinities and numbers past a double's
+        // range are no times either.
+        {{"sim", "--dt", "nan"}, "--dt: Value nan is not a finite number"},
+        {{"sim", "--dt", "-inf"}, "--dt: Value -inf is not a finite number"},
+        {{"sim", "--dt", "1e400"}, "--dt"},
+        {{"sim", "--timeout", "nan"}, "--timeout: Value nan is not a finite number"},
+        {{"sim", "--timeout", "inf"}, "--timeout"},
         {{"sim", "--save", "/tmp/x", "--fresh"}, "excludes"},
         {{"sim", "--speed", "3"}, "--speed"},
         {{"replay"}, "file is required"},
@@ -244,6 +251,81 @@ TEST(CommandLineTest, LevelsCheckNamesEveryFaultAndFails) {
     EXPECT_EQ(check.code, 1);
     EXPECT_NE(check.out.find("one.json"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("problems in"), std::string::npos) << check.out;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CommandLineTest, LevelsCheckNamesANumberPastTheRangeOfADouble) {
+    const std::filesystem::path folder = TempFolder("levels-huge");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "index.json") << "{\"levels\": [\"one.json\"]}";
+    std::ofstream(folder / "one.json") << "{\"endLine\": 1e400, \"pieces\": []}";
+    const Outcome level = Bakeline({"levels", "check", "--folder", folder.string()});
+    EXPECT_EQ(level.code, 1);
+    EXPECT_NE(
+        level.out.find("one.json: endLine: expected valid JSON, got a number past the range of a double"),
+        std::string::npos)
+        << level.out;
+
+    std::ofstream(folder / "index.json") << "{\"levels\": [\"one.json\"], \"count\": -1e999}";
+    const Outcome index = Bakeline({"levels", "check", "--folder", folder.string()});
+    EXPECT_EQ(index.code, 1);
+    EXPECT_NE(
+        index.out.find("index.json: count: expected valid JSON, got a number past the range of a double"),
+        std::string::npos)
+        << index.out;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CommandLineTest, ARecordingAskingForHugeWorkIsRefusedBeforeItPlays) {
+    const std::filesystem::path folder = TempFolder("huge-recording");
+    std::filesystem::create_directories(folder);
+    std::string frames;
+    for (int i = 0; i < 40; ++i)
+        frames += std::string(i == 0 ? "" : ",") + "[0,100000000]";
+    std::ofstream(folder / "run.json")
+        << R"({"format":"bakeline-recording","version":1,"seed":1,"screen":[1080,1920],"levels":[],)"
+        << R"("save":{},"frames":[)" << frames << R"(],"input":[],"final":{}})";
+    const Outcome replay = Bakeline({"replay", (folder / "run.json").string()});
+    EXPECT_EQ(replay.code, 1);
+    EXPECT_NE(replay.err.find("'frames' entry 0 brings the frames past 50000000"), std::string::npos)
+        << replay.err;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CommandLineTest, SettingsWithANumberPastTheRangeOfADoubleAreWarnedAboutAndTheRunGoesOn) {
+    const std::filesystem::path folder = TempFolder("settings-huge");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "analytics-settings.json") << R"({"platforms": {"linux": {"gameKey": 1e400}}})";
+    const Outcome sim = Bakeline({"sim", "--autoplay", "--levels", "1", "--save", folder.string()});
+    EXPECT_EQ(sim.code, 0) << sim.err;
+    EXPECT_NE(sim.err.find("analytics-settings.json: not valid JSON (a number past the range of a double at "
+                           "line 1, column 37, in platforms.linux.gameKey)"),
+              std::string::npos)
+        << sim.err;
+    EXPECT_NE(sim.out.find("played 1 level"), std::string::npos) << sim.out;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CommandLineTest, StoredTextThatIsNotUtf8IsShownAndRecordedWithReplacements) {
+    const std::filesystem::path folder = TempFolder("not-utf8");
+    {
+        app::SaveLocation::Opening opening = app::SaveLocation::Open(folder);
+        ASSERT_TRUE(opening.durable);
+        opening.store->SetString("note\xff", "caf\xe9");
+        ASSERT_TRUE(opening.store->Flush());
+    }
+    const Outcome show = Bakeline({"save", "show", "--save", folder.string()});
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(nlohmann::json::parse(show.out), (nlohmann::json{{"note\uFFFD", "caf\uFFFD"}})) << show.out;
+
+    const std::string record = (folder / "run.json").string();
+    const Outcome sim =
+        Bakeline({"sim", "--autoplay", "--levels", "1", "--save", folder.string(), "--record", record});
+    EXPECT_EQ(sim.code, 0) << sim.err;
+    ASSERT_GT(std::filesystem::file_size(record), 1000u);
+    const Outcome replay = Bakeline({"replay", record});
+    EXPECT_EQ(replay.code, 0) << replay.err;
+    EXPECT_NE(replay.out.find("matches the recording"), std::string::npos) << replay.out;
     std::filesystem::remove_all(folder);
 }
 

@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 
 struct Case {
-    const char* line;
+    std::string line;
     bool ok;
     const char* errorPart; // for a bad line: a piece of the message that names the fault
 };
@@ -29,7 +29,7 @@ TEST_F(DriverTest, BadLinesAreAnsweredAndTheGameGoesOn) {
         {"[1, 2]", false, "a command is a JSON object"},
         {R"({"frames": 2})", false, "'cmd' is missing"},
         {R"({"cmd": 7})", false, "'cmd' must be a string"},
-        {R"({"cmd": "jump"})", false, "unknown command 'jump'"},
+        {R"({"cmd": "jump"})", false, "unknown command \"jump\""},
         {R"({"cmd": "step", "frames": -1})", false, "'frames' must lie in 0 .. 1000000"},
         {R"({"cmd": "step", "frames": 1.5})", false, "'frames' must be a whole number"},
         {R"({"cmd": "step", "dt": "fast"})", false, "'dt' must be a number"},
@@ -40,8 +40,18 @@ TEST_F(DriverTest, BadLinesAreAnsweredAndTheGameGoesOn) {
         {R"({"cmd": "pointer", "action": "down", "x": "left", "y": 1})", false, "'x' must be a number"},
         {R"({"cmd": "screen", "width": 0, "height": 100})", false, "'width' must lie in 16 .. 16384"},
         {R"({"cmd": "click"})", false, "'name' is missing"},
-        {R"({"cmd": "click", "name": "Nope"})", false, "no button named 'Nope'"},
-        {R"({"cmd": "find", "name": "Nope"})", false, "no object named 'Nope'"},
+        {R"({"cmd": "click", "name": "Nope"})", false, "no button named \"Nope\""},
+        {R"({"cmd": "find", "name": "Nope"})", false, "no object named \"Nope\""},
+        // A value is shown whole and escaped, NULs and line breaks too.
+        {R"({"cmd": "st\u0000ep"})", false, R"(unknown command "st\u0000ep" (expected)"},
+        {R"({"cmd": "click", "name": "Start\u0000Button\n"})", false,
+         R"(no button named "Start\u0000Button\n")"},
+        {R"({"cmd": "pointer", "action": "do\u0000wn", "x": 1, "y": 1})", false, R"(not "do\u0000wn")"},
+        // Numbers are compared as they were read, not wrapped into the range first.
+        {R"({"cmd": "step", "frames": 18446744073709551615})", false,
+         "'frames' must lie in 0 .. 1000000, not 18446744073709551615"},
+        {R"({"cmd": "step", "dt": 1e400})", false, "a number past the range of a double at line 1, column"},
+        {std::string(1000, '[') + std::string(1000, ']'), false, "nested deeper than 64"},
     };
     const json before = Send(R"({"cmd": "state"})");
     for (const Case& c : cases) {

@@ -50,13 +50,13 @@ TEST_F(ReplayTest, AReplayOfARecordedRunEndsInTheSameState) {
     std::optional<app::Recording> read =
         app::Recording::FromJson(json::parse(recording.ToJson().dump()), error);
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->frameTimes, recording.frameTimes);
+    EXPECT_EQ(read->Frames(), recording.Frames());
     EXPECT_GT(read->input.size(), 100u) << "the bot steered and tapped";
 
     app::Replay replay(*read);
     const app::Replay::Outcome outcome = replay.Run(levels);
     EXPECT_TRUE(outcome.matches) << (outcome.messages.empty() ? "" : outcome.messages.front());
-    EXPECT_EQ(outcome.frames, recording.frameTimes.size());
+    EXPECT_EQ(outcome.frames, recording.FrameCount());
     EXPECT_EQ(recording.final["level"], 1) << "the run went on to the second level";
 }
 
@@ -98,22 +98,33 @@ TEST(RecordingFormatTest, BadFilesAreRefusedWithTheFieldNamed) {
     std::string error;
     std::optional<app::Recording> read = app::Recording::FromJson(good, error);
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->frameTimes, (std::vector<double>{0.02, 0.02, 0.02}));
+    EXPECT_EQ(read->Frames(), (std::vector<app::Recording::FrameRun>{{0.02, 3}}));
     ASSERT_EQ(read->input.size(), 1u);
     EXPECT_EQ(read->input[0].frame, 1u);
 
+    // Forty entries of a hundred million frames each: under a kilobyte of text.
+    json huge = json::array();
+    for (int i = 0; i < 40; ++i)
+        huge.push_back({0, 100000000});
     const struct {
         const char* pointer;
         json value;
         const char* errorPart;
     } faults[] = {
         {"/format", "something", "'format'"},
+        {"/format", 7, "'format'"},
         {"/version", 2, "'version' 2 is not supported"},
+        {"/version", 4294967297u, "'version' 4294967297 is not supported"},
         {"/seed", -1, "'seed'"},
         {"/screen", {0, 10}, "'screen'"},
+        {"/screen", {1e39, 1920}, "'screen' must be [width, height] in pixels, each from 16 to 16384"},
         {"/levels", "A", "'levels'"},
-        {"/save", {{"k", 1.5}}, "'save' key 'k'"},
+        {"/save", {{"k", 1.5}}, "'save' key \"k\""},
+        {"/save", {{"k", 4294967296}}, "'save' key \"k\" must hold a 32-bit whole number"},
         {"/frames", {{-0.1, 2}}, "'frames' entry 0"},
+        {"/frames", {{1e39, 2}}, "'frames' entry 0 must be [dt from 0 to 1 s, count]"},
+        {"/frames", huge, "'frames' entry 0 brings the frames past 50000000"},
+        {"/input", {{1, "down", 1e39, 1}}, "'input' entry 0 must be"},
         {"/input", {{5, "down", 1, 1}}, "past the last frame"},
         {"/input", {{1, "tap", 1, 1}}, "'input' entry 0"},
         {"/input", {{2, "down", 1, 1}, {1, "up", 1, 1}}, "out of frame order"},

@@ -1,6 +1,7 @@
 #include "content/LevelLoader.h"
 
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadLevel,
     ::testing::Values(
         BadCase{"NotJson", "{ endLine: 1", "(file)", "valid JSON"},
+        // The reader throws a range error of its own for these, not a syntax error.
+        BadCase{"EndLinePastDouble", R"({"endLine": 1e400, "pieces": []})", "endLine",
+                "expected valid JSON, got a number past the range of a double at line 1, column 13"},
+        BadCase{"PieceNumberPastDouble", R"({"endLine": 100, "pieces": [{"type": "item"}, {"z": -2e308}]})",
+                "pieces[1].z", "a number past the range of a double"},
         BadCase{"NotAnObject", "[1, 2]", "(file)", "an object"},
         BadCase{"NoEndLine", R"({"pieces": []})", "endLine", "a number"},
         BadCase{"EndLineText", R"({"endLine": "far", "pieces": []})", "endLine", "a number"},
@@ -160,10 +166,35 @@ TEST_F(LevelSet, ABadFileRefusesTheWholeSet) {
 }
 
 TEST_F(LevelSet, TheIndexNamesOnlyFilesOfItsFolder) {
-    Write("index.json", R"({"levels": ["../../etc/passwd"]})");
+    Write("a.json", R"({"endLine": 130, "pieces": []})");
+    // A NUL would cut the name short when the file is opened: "a.json\0x" is not "a.json".
+    Write("index.json", R"({"levels": ["../../etc/passwd", "a.json\u0000x", ".hidden", 3]})");
     LevelSetLoad set = LoadLevelSet(dir);
-    ASSERT_EQ(set.errors.size(), 1u);
-    EXPECT_NE(set.errors[0].find("levels[0]: expected a file name in this folder"), std::string::npos);
+    ASSERT_EQ(set.errors.size(), 4u);
+    for (size_t i = 0; i < set.errors.size(); ++i)
+        EXPECT_NE(set.errors[i].find(fmt::format("levels[{}]: expected a file name in this folder", i)),
+                  std::string::npos)
+            << set.errors[i];
+    EXPECT_NE(set.errors[1].find(R"(got "a.json\u0000x")"), std::string::npos) << set.errors[1];
+}
+
+TEST_F(LevelSet, AnIndexThatIsNotJsonIsOneFaultNamingIt) {
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {R"({"levels": ["a.json"], "version": 1e400})",
+         "index.json: version: expected valid JSON, got a number past the range of a double"},
+        {R"({"levels": ["a.json",)", "index.json: levels[1]: expected valid JSON, got a syntax error"},
+        {R"({"levels": "a.json"})",
+         "index.json: levels: expected a list of 1 to 10 file names, got \"a.json\""},
+    };
+    for (const auto& c : cases) {
+        Write("index.json", c.text);
+        LevelSetLoad set = LoadLevelSet(dir);
+        ASSERT_EQ(set.errors.size(), 1u) << c.text;
+        EXPECT_NE(set.errors[0].find(c.fault), std::string::npos) << set.errors[0];
+    }
 }
 
 } // namespace

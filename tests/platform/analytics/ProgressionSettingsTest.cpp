@@ -122,9 +122,18 @@ TEST(ProgressionSettings, BadFilesAreNamedWithoutQuotingTheirKeys) {
     const std::string keys =
         std::string(R"({"gameKey": ")") + GAME_KEY + R"(", "secretKey": ")" + SECRET_KEY + "\"";
     const Case cases[] = {
-        {"cut short", R"({"platforms": {"linux": )" + keys, "not valid JSON (line 1, column 127)"},
+        {"cut short", R"({"platforms": {"linux": )" + keys,
+         "not valid JSON (a syntax error at line 1, column 127, in platforms.linux.secretKey)"},
         {"a stray character after a key", "{\"platforms\":\n {\"linux\": " + keys + " x}}}",
-         "not valid JSON (line 2, column 116)"},
+         "not valid JSON (a syntax error at line 2, column 116, in platforms.linux.secretKey)"},
+        // The reader throws a range error of its own on such a number, beside its syntax errors.
+        {"a number past the range of a double", R"({"platforms": {"linux": {"gameKey": 1e400}}})",
+         "not valid JSON (a number past the range of a double at line 1, column 37, in "
+         "platforms.linux.gameKey)"},
+        // A key of the file's own making may be a pasted secret: the field stops before it.
+        {"a secret where a name belongs",
+         std::string(R"({"platforms": {"linux": {")") + SECRET_KEY + R"(": -1e999}}})",
+         "not valid JSON (a number past the range of a double at line 1, column 70, in platforms.linux)"},
         {"top is an array", "[" + keys + "}]", "expected an object with \"platforms\""},
         {"no platforms", "{\"linux\": " + keys + "}}",
          "\"platforms\": expected an object from platform names to keys"},
@@ -146,6 +155,18 @@ TEST(ProgressionSettings, BadFilesAreNamedWithoutQuotingTheirKeys) {
         EXPECT_EQ(reading.warnings, std::vector<std::string>{"settings.json: " + c.warning});
         ExpectNoKeyIn(reading);
     }
+}
+
+TEST(ProgressionSettings, AFileInTheSaveFolderWithANumberPastDoubleRangeIsWarnedAbout) {
+    TempDir dir;
+    const std::string file = (dir / ProgressionSettings::FILE_NAME).string();
+    WriteBytes(file, R"({"platforms": {"linux": {"gameKey": "g", "secretKey": "s", "weight": 1e400}}})");
+    const ProgressionKeysReading reading = ProgressionSettings::Read("linux", dir.Path(), EnvironmentOf({}));
+    EXPECT_FALSE(reading.keys);
+    ASSERT_EQ(reading.warnings.size(), 1u);
+    EXPECT_EQ(reading.warnings[0].rfind(file + ": not valid JSON (a number past the range of a double", 0),
+              0u)
+        << reading.warnings[0];
 }
 
 TEST(ProgressionSettings, ThingsThatAreNotSettingsFilesAreRefused) {
