@@ -39,23 +39,16 @@ Box2dPass::Box2dPass(const Workload& workload) : _workload(workload) {
         _triggerBox.push_back(Around(c.x, c.z, Workload::TRIGGER_HALF_X, Workload::TRIGGER_HALF_YZ));
         _triggerTree.CreateProxy(_triggerBox.back(), reinterpret_cast<void*>(index));
     }
-    for (const platform::Vec3& p : workload.MoverStart()) {
+    for (const platform::Vec3& p : workload.MoverStart())
         _moverPosition.emplace_back(p.x, p.z);
-        const b2AABB box = Around(p.x, p.z, Workload::MOVER_HALF, Workload::MOVER_HALF);
-        _moverProxy.push_back(_moverTree.CreateProxy(box, nullptr));
-    }
 }
 
 size_t Box2dPass::Step() {
     size_t count = 0;
-    for (size_t i = 0; i < _moverProxy.size(); ++i) {
-        b2Vec2& p = _moverPosition[i];
-        const float z = _workload.Advance(p.y);
-        const b2Vec2 displacement(0.0f, z - p.y);
-        p.y = z;
+    for (b2Vec2& p : _moverPosition) {
+        p.y = _workload.Advance(p.y);
         TightCount query{&_triggerTree, &_triggerBox,
                          Around(p.x, p.y, Workload::MOVER_HALF, Workload::MOVER_HALF)};
-        _moverTree.MoveProxy(_moverProxy[i], query.mover, displacement);
         _triggerTree.Query(&query, query.mover);
         count += query.count;
     }

@@ -9,8 +9,10 @@
 namespace bench {
 
 // Box2D 2.4's dynamic AABB tree in the plane x-z (y overlaps everywhere in this workload): the
-// triggers in one tree, the movers' proxies in another, moved every step, and one query of the
-// trigger tree per mover, checked against the triggers' tight boxes (tree boxes are fattened).
+// triggers in one tree and one query of it per mover, checked against the triggers' tight boxes
+// (tree boxes are fattened). Only the tree that is queried: a tree of the movers would be kept
+// up to date on every step for queries this workload never makes (the movers never meet each
+// other), which is not the peer's cost of finding the contacts.
 class Box2dPass final : public ContactPass {
 public:
     explicit Box2dPass(const Workload& workload);
@@ -19,9 +21,7 @@ public:
 private:
     const Workload& _workload;
     b2DynamicTree _triggerTree;
-    b2DynamicTree _moverTree;
-    std::vector<b2AABB> _triggerBox; // tight, by trigger index (the tree's user data)
-    std::vector<int32> _moverProxy;
+    std::vector<b2AABB> _triggerBox;    // tight, by trigger index (the tree's user data)
     std::vector<b2Vec2> _moverPosition; // (x, z)
 };
 

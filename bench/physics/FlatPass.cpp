@@ -21,20 +21,19 @@ FlatPass::FlatPass(const Workload& workload) : _workload(workload) {
     const platform::Vec3 moverHalf(Workload::MOVER_HALF);
     const platform::Vec3 triggerHalf(Workload::TRIGGER_HALF_X, Workload::TRIGGER_HALF_YZ,
                                      Workload::TRIGGER_HALF_YZ);
-    uint32_t body = 1;
+    uint32_t index = 0;
     for (const platform::Vec3& p : workload.MoverStart()) {
-        _boxes.push_back(Around(p, moverHalf, body++, Box::ACTIVE));
+        _boxes.push_back(Around(p, moverHalf, index + 1, Box::ACTIVE));
         _z.push_back(p.z);
+        _sweep.Insert(index++, _boxes.back());
     }
     for (const platform::Vec3& c : workload.TriggerCenter())
-        _boxes.push_back(Around(c, triggerHalf, 0, Box::ACTIVE | Box::TRIGGER));
-    for (uint32_t i = 0; i < _boxes.size(); ++i)
-        _sweep.Insert(i, _boxes[i]);
+        _statics.Stage(index++, Around(c, triggerHalf, 0, Box::ACTIVE | Box::TRIGGER));
+    _statics.Commit();
 }
 
 size_t FlatPass::Step() {
-    const size_t movers = static_cast<size_t>(_workload.Movers());
-    for (size_t i = 0; i < movers; ++i) {
+    for (size_t i = 0; i < _boxes.size(); ++i) {
         Box& box = _boxes[i];
         const float z = _z[i] = _workload.Advance(_z[i]);
         box.min.z = z - Workload::MOVER_HALF;
@@ -43,6 +42,8 @@ size_t FlatPass::Step() {
     }
     _pairs.clear();
     _sweep.FindPairs(_pairs);
+    _sweep.ForEachMoving([this](uint32_t index, const platform::Vec3& min, const platform::Vec3& max,
+                                bool trigger) { _statics.Query(index, min, max, trigger, _pairs); });
     return _pairs.size();
 }
 

@@ -8,12 +8,14 @@
 //       CallgrindMeasuredSteps, so that
 //         valgrind --tool=callgrind --toggle-collect='*CallgrindMeasuredSteps*'
 //             bench_physics --callgrind=ours-world,64,256 --steps=1000
-//       collects exactly those K steps (instructions per step = Ir / K).
-// Implementations: ours-world, ours-flat, box2d-tree, bullet-dbvt.
+//       collects exactly those K steps (instructions per step = Ir / K). The normal run does this
+//       itself at W(64,256) when valgrind is installed, unless given --instructions=0.
+// Implementations: ours-world, ours-flat, box2d-query, bullet-dbvt.
 #include "bench/common/AllocationCounter.h"
 #include "bench/physics/Box2dPass.h"
 #include "bench/physics/BulletPass.h"
 #include "bench/physics/FlatPass.h"
+#include "bench/physics/InstructionCounter.h"
 #include "bench/physics/Oracle.h"
 #include "bench/physics/SummaryReporter.h"
 #include "bench/physics/Workload.h"
@@ -36,12 +38,13 @@ namespace bench {
 namespace {
 
 constexpr int CHECKED_STEPS = 300;
-const std::vector<std::string> PASSES = {"ours-world", "ours-flat", "box2d-tree", "bullet-dbvt"};
+constexpr int INSTRUCTION_STEPS = 1000;
+const std::vector<std::string> PASSES = {"ours-world", "ours-flat", "box2d-query", "bullet-dbvt"};
 
 std::unique_ptr<ContactPass> MakePass(const std::string& name, const Workload& workload) {
     if (name == "ours-world") return std::make_unique<WorldPass>(workload);
     if (name == "ours-flat") return std::make_unique<FlatPass>(workload);
-    if (name == "box2d-tree") return std::make_unique<Box2dPass>(workload);
+    if (name == "box2d-query") return std::make_unique<Box2dPass>(workload);
     if (name == "bullet-dbvt") return std::make_unique<BulletPass>(workload);
     return nullptr;
 }
@@ -134,7 +137,7 @@ int RunUnderCallgrind(const CallgrindRun& run, int steps) {
     if (run.movers <= 0 || run.triggers <= 0 || steps <= 0 ||
         std::find(PASSES.begin(), PASSES.end(), run.pass) == PASSES.end()) {
         std::fprintf(stderr,
-                     "--callgrind=IMPLEMENTATION,N,M expects one of ours-world, ours-flat, box2d-tree, "
+                     "--callgrind=IMPLEMENTATION,N,M expects one of ours-world, ours-flat, box2d-query, "
                      "bullet-dbvt and two positive counts, and --steps a positive count\n");
         return 2;
     }
@@ -151,15 +154,41 @@ int RunUnderCallgrind(const CallgrindRun& run, int steps) {
     return 0;
 }
 
+// The implementations counted in instructions, on the workload the goal names.
+SummaryReporter::Instructions CountInstructions() {
+    SummaryReporter::Instructions counted;
+    if (!InstructionCounter::Available()) {
+        counted.missing = "valgrind is not installed; count by hand with\n    " +
+                          InstructionCounter::Command("<implementation>", 64, 256, INSTRUCTION_STEPS);
+        return counted;
+    }
+    fmt::print("\ncounting instructions under callgrind...\n");
+    for (const std::string pass : {"ours-world", "ours-flat", "box2d-query"}) {
+        std::string why;
+        const std::optional<double> perStep =
+            InstructionCounter::PerStep(pass, 64, 256, INSTRUCTION_STEPS, why);
+        if (!perStep) {
+            counted.missing = pass + ": " + why;
+            counted.perStep.clear();
+            return counted;
+        }
+        counted.perStep[pass] = *perStep;
+    }
+    return counted;
+}
+
 int Main(int argc, char** argv) {
     std::optional<CallgrindRun> callgrind;
-    int steps = 1000;
+    int steps = INSTRUCTION_STEPS;
+    bool instructions = true;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (auto run = ParseCallgrind(argv[i])) {
             callgrind = run;
         } else if (std::strncmp(argv[i], "--steps=", 8) == 0) {
             steps = std::atoi(argv[i] + 8);
+        } else if (std::strcmp(argv[i], "--instructions=0") == 0) {
+            instructions = false;
         } else {
             rest.push_back(argv[i]);
         }
@@ -188,6 +217,11 @@ int Main(int argc, char** argv) {
     SummaryReporter reporter(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (instructions) {
+        reporter.SetInstructions(CountInstructions());
+    } else {
+        reporter.SetInstructions({{}, "skipped (--instructions=0)"});
+    }
     return reporter.PrintSummary(workloads, PASSES) ? 0 : 1;
 }
 

@@ -10,12 +10,21 @@ void BoxCollider::OnCreate() {
     GetWorld().Physics().Register(*this);
 }
 
+void BoxCollider::OnEnable() {
+    GetWorld().Physics().MarkChanged(*this);
+}
+
 void BoxCollider::OnDisable() {
     GetWorld().Physics().EndContacts(*this);
 }
 
 void BoxCollider::OnDestroy() {
     GetWorld().Physics().Unregister(*this);
+}
+
+void BoxCollider::Changed() {
+    // Before OnCreate the physics does not know the collider yet; it refreshes it when it does.
+    if (_proxy != NO_PROXY) GetWorld().Physics().MarkChanged(*this);
 }
 
 OrientedBox BoxCollider::WorldBox() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/physics/ColliderField.h"
 #include "platform/physics/OrientedBox.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
@@ -14,11 +15,12 @@ namespace platform {
 // the next physics step sees the change.
 class BoxCollider final : public Component {
 public:
-    Vec3 center{0.0f};
-    Vec3 size{1.0f};
-    bool isTrigger = false;
+    ColliderField<Vec3> center{*this, Vec3(0.0f)};
+    ColliderField<Vec3> size{*this, Vec3(1.0f)};
+    ColliderField<bool> isTrigger{*this, false};
 
     void OnCreate() override;
+    void OnEnable() override;
     // Ends the collider's contacts without exit notices (also when its object is deactivated).
     void OnDisable() override;
     // Ends the collider's contacts without notices.
@@ -30,9 +32,22 @@ public:
 
 private:
     friend class PhysicsWorld;
+    template <class T>
+    friend class ColliderField;
     static constexpr uint32_t NO_PROXY = 0xffffffffu;
+
+    // A field changed: the next step refreshes this collider.
+    void Changed();
+
     uint32_t _proxy = NO_PROXY;
 };
+
+template <class T>
+ColliderField<T>& ColliderField<T>::operator=(const T& value) {
+    _value = value;
+    _owner->Changed();
+    return *this;
+}
 
 inline OrientedBox BoxCollider::WorldBox(const Transform& transform, const Vec3& center, const Vec3& size) {
     // Without a parent the local pose is the world pose, and its world matrix need not be built.

@@ -2,6 +2,8 @@
 #include "platform/core/Math.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace platform {
 
@@ -22,9 +24,15 @@ public:
     // The same for an object without a parent, straight from its position, rotation and scale.
     static OrientedBox FromPose(const Vec3& position, const Quat& rotation, const Vec3& scale,
                                 const Vec3& localCenter, const Vec3& localSize);
-    // Exactly the identity rotation: the box's axes are the world's.
+    // Exactly the identity rotation (either zero counts): the box's axes are the world's. Read
+    // from the bits, which gives the float comparisons' answer in a few instructions.
     static bool IsUnrotated(const Quat& rotation) {
-        return rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;
+        constexpr uint32_t ONE = 0x3f800000u;
+        constexpr uint32_t MAGNITUDE = 0x7fffffffu;
+        const uint32_t x = std::bit_cast<uint32_t>(rotation.x);
+        const uint32_t y = std::bit_cast<uint32_t>(rotation.y);
+        const uint32_t z = std::bit_cast<uint32_t>(rotation.z);
+        return std::bit_cast<uint32_t>(rotation.w) == ONE && ((x | y | z) & MAGNITUDE) == 0;
     }
 
     // Smallest world-axis box that holds this one.

@@ -7,6 +7,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
@@ -25,9 +26,13 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Neither infinite nor NaN: an exponent below all ones, read from the bits.
 bool Finite(const Vec3& v) {
-    constexpr float LARGEST = std::numeric_limits<float>::max();
-    return std::abs(v.x) <= LARGEST && std::abs(v.y) <= LARGEST && std::abs(v.z) <= LARGEST;
+    constexpr uint32_t MAGNITUDE = 0x7fffffffu;
+    constexpr uint32_t INFINITE = 0x7f800000u;
+    return (std::bit_cast<uint32_t>(v.x) & MAGNITUDE) < INFINITE &&
+           (std::bit_cast<uint32_t>(v.y) & MAGNITUDE) < INFINITE &&
+           (std::bit_cast<uint32_t>(v.z) & MAGNITUDE) < INFINITE;
 }
 
 // Marks the delivery for the duration of a scope, also when a handler throws.
@@ -48,6 +53,13 @@ PhysicsWorld::PhysicsWorld(World& world) : _world(world) {}
 
 // ---------------------------------------------------------------- registry
 
+inline void PhysicsWorld::Queue(uint32_t index) {
+    Proxy& proxy = _proxies[index];
+    if (proxy.queued) return;
+    proxy.queued = true;
+    _queue[_queued++] = index; // room for every proxy, each queued once
+}
+
 void PhysicsWorld::Register(BoxCollider& collider) {
     BAKELINE_ASSERT(collider._proxy == BoxCollider::NO_PROXY,
                     "collider on '" + collider.GetGameObject().name + "' registered twice");
@@ -58,46 +70,106 @@ void PhysicsWorld::Register(BoxCollider& collider) {
     } else {
         index = static_cast<uint32_t>(_proxies.size());
         _proxies.emplace_back();
+        _tags.emplace_back();
+        if (_queue.size() < _proxies.size()) _queue.resize(_proxies.capacity());
     }
     Proxy& proxy = _proxies[index];
     proxy = Proxy{};
-    proxy.collider = &collider;
     proxy.transform = &collider.GetTransform();
-    proxy.serial = _nextSerial++;
-    _sweep.Insert(index, proxy.entry);
+    Tag& tag = _tags[index];
+    tag = Tag{};
+    tag.collider = &collider;
+    tag.serial = _nextSerial++;
+    const uint32_t slot = collider.GetGameObject().SlotIndex();
+    if (slot >= _objectProxies.size()) _objectProxies.resize(slot + 1, NO_PROXY);
+    proxy.next = _objectProxies[slot];
+    _objectProxies[slot] = index;
     collider._proxy = index;
+    Queue(index); // the next step places it
 }
 
 void PhysicsWorld::Unregister(BoxCollider& collider) {
     if (collider._proxy == BoxCollider::NO_PROXY) return;
     const uint32_t index = collider._proxy;
-    _proxies[index].collider = nullptr;
-    _proxies[index].transform = nullptr;
-    _sweep.Remove(index);
+    Proxy& proxy = _proxies[index];
+    Unlink(index, collider.GetGameObject().SlotIndex());
+    if (proxy.place == Place::Sweep) _sweep.Remove(index);
+    if (proxy.place == Place::Static) _statics.Remove(index);
+    proxy.place = Place::None;
+    proxy.transform = nullptr;
+    _tags[index].collider = nullptr;
+    ++_endings;
     // Reusable once the broad phase has compacted, at the start of the next step.
     _released.push_back(index);
     collider._proxy = BoxCollider::NO_PROXY;
 }
 
+void PhysicsWorld::Unlink(uint32_t index, uint32_t slot) {
+    uint32_t* link = &_objectProxies[slot];
+    while (*link != index)
+        link = &_proxies[*link].next;
+    *link = _proxies[index].next;
+}
+
 void PhysicsWorld::EndContacts(BoxCollider& collider) {
     if (collider._proxy == BoxCollider::NO_PROXY) return;
-    ++_proxies[collider._proxy].epoch;
+    ++_tags[collider._proxy].epoch;
+    ++_endings;
+    Queue(collider._proxy);
+}
+
+void PhysicsWorld::MarkChanged(BoxCollider& collider) {
+    if (collider._proxy != BoxCollider::NO_PROXY) Queue(collider._proxy);
 }
 
 void PhysicsWorld::AddBody(GameObject& object) {
     const uint32_t slot = object.SlotIndex();
     if (slot >= _bodies.size()) _bodies.resize(slot + 1, 0);
     ++_bodies[slot];
+    QueueSubtree(object.GetTransform());
 }
 
 void PhysicsWorld::RemoveBody(GameObject& object) {
     const uint32_t slot = object.SlotIndex();
     if (slot < _bodies.size() && _bodies[slot] > 0) --_bodies[slot];
+    QueueSubtree(object.GetTransform());
+}
+
+inline void PhysicsWorld::QueueObject(const GameObject& object) {
+    const uint32_t slot = object.SlotIndex();
+    if (slot >= _objectProxies.size()) return;
+    for (uint32_t i = _objectProxies[slot]; i != NO_PROXY; i = _proxies[i].next)
+        Queue(i);
+}
+
+void PhysicsWorld::TransformChanged(Transform& transform) {
+    // A transform marked for this step has had its whole subtree marked then; what joined the
+    // subtree since came with marks of its own (a new parent, a new collider).
+    if (transform._physicsStep == _step) return;
+    if (!transform.Children().empty()) {
+        QueueMoved(transform);
+        return;
+    }
+    transform._physicsStep = _step; // a leaf, most often a moving box of its own
+    QueueObject(transform.GetGameObject());
+}
+
+void PhysicsWorld::QueueMoved(Transform& transform) {
+    transform._physicsStep = _step;
+    QueueObject(transform.GetGameObject());
+    for (Transform* child : transform.Children())
+        if (child->_physicsStep != _step) QueueMoved(*child);
+}
+
+void PhysicsWorld::QueueSubtree(const Transform& transform) {
+    QueueObject(transform.GetGameObject());
+    for (const Transform* child : transform.Children())
+        QueueSubtree(*child);
 }
 
 void PhysicsWorld::ReleaseProxies() {
-    if (_released.empty()) return;
     _sweep.Compact();
+    if (_released.empty()) return;
     _free.insert(_free.end(), _released.begin(), _released.end());
     _released.clear();
 }
@@ -114,15 +186,19 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::RefreshBoxes() {
-    const uint32_t count = static_cast<uint32_t>(_proxies.size());
-    for (uint32_t i = 0; i < count; ++i)
-        RefreshBox(i);
+    // Changes made from here on belong to the next step.
+    ++_step;
+    for (size_t i = 0; i < _queued; ++i)
+        RefreshBox(_queue[i]);
+    _queued = 0;
+    if (!_nonFinite.empty()) WarnNonFinite();
+    if (_step % SETTLE_STEPS == 0) Settle();
 }
 
-inline bool PhysicsWorld::Moved(const Proxy& proxy) {
-    const BoxCollider& collider = *proxy.collider;
+inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider) {
     const Transform& t = *proxy.transform;
-    if (proxy.stale || !SameBits(collider.center, proxy.center) || !SameBits(collider.size, proxy.size))
+    if (proxy.stale || !SameBits(collider.center.Get(), proxy.center) ||
+        !SameBits(collider.size.Get(), proxy.size))
         return true;
     if (t.Parent() == nullptr) {
         return !proxy.root || !SameBits(t.LocalPosition(), proxy.position) ||
@@ -133,29 +209,79 @@ inline bool PhysicsWorld::Moved(const Proxy& proxy) {
 
 void PhysicsWorld::RefreshBox(uint32_t index) {
     Proxy& proxy = _proxies[index];
-    const BoxCollider* collider = proxy.collider;
+    Tag& tag = _tags[index];
+    proxy.queued = false;
+    const BoxCollider* collider = tag.collider;
     if (collider == nullptr) return; // released: out of the broad phase already
     // The same as IsActiveAndEnabled while no activation hook is running, and the physics never
-    // steps inside one; read inline because this runs for every collider on every step.
+    // steps inside one.
     const bool live = collider->IsEnabled() && collider->GetGameObject().ActiveInHierarchy();
-    const bool moved = live && Moved(proxy);
-    if (moved) Rebuild(proxy);
+    const bool moved = live && Moved(proxy, *collider);
+    if (moved) Rebuild(index);
     uint32_t body = proxy.entry.body;
     uint8_t flags = 0;
     if (live && proxy.finite) {
         body = BodyOf(*proxy.transform);
         flags = collider->isTrigger ? Box::ACTIVE | Box::TRIGGER : Box::ACTIVE;
     }
-    if (moved || body != proxy.entry.body || flags != proxy.entry.flags) {
-        proxy.entry.body = body;
-        proxy.entry.flags = flags;
+    if (!moved && body == proxy.entry.body && flags == proxy.entry.flags) return;
+    proxy.entry.body = tag.body = body;
+    proxy.entry.flags = tag.flags = flags;
+    proxy.changed = _step;
+    Reposition(index);
+}
+
+inline void PhysicsWorld::Reposition(uint32_t index) {
+    Proxy& proxy = _proxies[index];
+    if (proxy.place == Place::Static) {
+        _statics.Remove(index);
+        proxy.place = Place::None;
+    }
+    if ((proxy.entry.flags & Box::ACTIVE) == 0) {
+        if (proxy.place == Place::Sweep) _sweep.Remove(index);
+        proxy.place = Place::None;
+        return;
+    }
+    if (proxy.place == Place::Sweep) {
         _sweep.Update(index, proxy.entry);
+    } else {
+        _sweep.Insert(index, proxy.entry);
+        proxy.place = Place::Sweep;
+    }
+    if (proxy.entry.body == 0 && !proxy.restless) {
+        proxy.restless = true;
+        _restless.push_back({index, _tags[index].serial});
     }
 }
 
-void PhysicsWorld::Rebuild(Proxy& proxy) {
+void PhysicsWorld::Settle() {
+    size_t keep = 0;
+    for (const Restless& r : _restless) {
+        Proxy& proxy = _proxies[r.proxy];
+        const Tag& tag = _tags[r.proxy];
+        if (tag.serial != r.serial || tag.collider == nullptr) continue; // released
+        if (proxy.place != Place::Sweep || proxy.entry.body != 0) {
+            proxy.restless = false;
+            continue;
+        }
+        if (_step - proxy.changed < SETTLE_STEPS) {
+            _restless[keep++] = r;
+            continue;
+        }
+        _sweep.Remove(r.proxy);
+        _statics.Stage(r.proxy, proxy.entry);
+        proxy.place = Place::Static;
+        proxy.restless = false;
+    }
+    _restless.resize(keep);
+    _statics.Commit();
+}
+
+void PhysicsWorld::Rebuild(uint32_t index) {
+    Proxy& proxy = _proxies[index];
+    Tag& tag = _tags[index];
     Box& entry = proxy.entry;
-    const BoxCollider& collider = *proxy.collider;
+    const BoxCollider& collider = *tag.collider;
     const Transform& t = *proxy.transform;
     proxy.stale = false;
     proxy.center = collider.center;
@@ -171,8 +297,15 @@ void PhysicsWorld::Rebuild(Proxy& proxy) {
         proxy.placement = t.LocalToWorld();
         unrotated = OrientedBox::IsUnrotated(t.Rotation());
     }
-    proxy.box = BoxCollider::WorldBox(t, collider.center, collider.size);
-    proxy.aligned = unrotated || proxy.box.IsAxisAligned();
+    if (proxy.root && unrotated) {
+        // OrientedBox::FromPose's own shortcut, without testing the rotation again.
+        proxy.box.center = proxy.position + proxy.scale * proxy.center;
+        proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+        proxy.box.halfExtents = glm::abs(proxy.size * proxy.scale) * 0.5f;
+    } else {
+        proxy.box = BoxCollider::WorldBox(t, collider.center, collider.size);
+    }
+    tag.aligned = unrotated || proxy.box.IsAxisAligned();
     if (unrotated) { // the general bounds give the same, the long way
         entry.min = proxy.box.center - proxy.box.halfExtents;
         entry.max = proxy.box.center + proxy.box.halfExtents;
@@ -182,15 +315,24 @@ void PhysicsWorld::Rebuild(Proxy& proxy) {
     const bool wasFinite = proxy.finite;
     proxy.finite = Finite(entry.min) && Finite(entry.max);
     if (proxy.finite) return;
-    // Out of the sweep at its end; its contacts end without notices.
+    // Out of the broad phase; its contacts end without notices.
     entry.min = entry.max = Vec3(std::numeric_limits<float>::infinity());
-    if (wasFinite) ++proxy.epoch;
+    if (wasFinite) ++tag.epoch;
     if (proxy.warned) return;
     proxy.warned = true;
-    _world.GetLog().Warning(
-        fmt::format("collider on '{}' has a non-finite box (position, rotation, scale, centre "
-                    "or size); it meets nothing until the box is finite",
-                    collider.GetGameObject().name));
+    _nonFinite.push_back(index);
+}
+
+void PhysicsWorld::WarnNonFinite() {
+    // In creation-slot order, whatever order the marks came in.
+    std::sort(_nonFinite.begin(), _nonFinite.end());
+    for (const uint32_t index : _nonFinite) {
+        _world.GetLog().Warning(
+            fmt::format("collider on '{}' has a non-finite box (position, rotation, scale, centre "
+                        "or size); it meets nothing until the box is finite",
+                        _tags[index].collider->GetGameObject().name));
+    }
+    _nonFinite.clear();
 }
 
 uint32_t PhysicsWorld::BodyOf(const Transform& transform) const {
@@ -204,23 +346,52 @@ uint32_t PhysicsWorld::BodyOf(const Transform& transform) const {
 void PhysicsWorld::FindContacts() {
     _pairs.clear();
     _sweep.FindPairs(_pairs);
+    if (_statics.Size() != 0) {
+        _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
+            _statics.Query(index, min, max, trigger, _pairs);
+        });
+    }
     std::swap(_contacts, _lastContacts);
     _contacts.clear();
-    for (const SweepAndPrune::Pair& pair : _pairs) {
-        const Proxy& a = _proxies[pair.a];
-        const Proxy& b = _proxies[pair.b];
+    constexpr size_t AHEAD = 8; // pairs: the static side's tag is far from the last one's
+    for (size_t k = 0; k < _pairs.size(); ++k) {
+        if (k + AHEAD < _pairs.size()) __builtin_prefetch(&_tags[_pairs[k + AHEAD].b]);
+        const SweepAndPrune::Pair& pair = _pairs[k];
         // The bounds of two boxes along the world axes are the boxes themselves.
-        if (!(a.aligned && b.aligned) && !a.box.Overlaps(b.box)) continue;
+        if (!(_tags[pair.a].aligned && _tags[pair.b].aligned) &&
+            !_proxies[pair.a].box.Overlaps(_proxies[pair.b].box))
+            continue;
         _contacts.push_back(MakeContact(pair.a, pair.b));
     }
-    std::sort(_contacts.begin(), _contacts.end(),
-              [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    SortContacts();
+}
+
+void PhysicsWorld::SortContacts() {
+    // The pairs come in sweep order, along z, and a level's boxes are mostly made along the track:
+    // an insertion sort is about one pass then. Past a budget of moves, a full sort.
+    constexpr size_t MOVES_PER_CONTACT = 8;
+    const auto before = [](const Contact& x, const Contact& y) { return x.key < y.key; };
+    size_t budget = MOVES_PER_CONTACT * _contacts.size() + 64;
+    for (size_t i = 1; i < _contacts.size(); ++i) {
+        if (!before(_contacts[i], _contacts[i - 1])) continue;
+        const Contact contact = _contacts[i];
+        size_t j = i;
+        do {
+            _contacts[j] = _contacts[j - 1];
+            --j;
+        } while (j > 0 && before(contact, _contacts[j - 1]) && --budget > 0);
+        _contacts[j] = contact;
+        if (budget == 0) {
+            std::sort(_contacts.begin(), _contacts.end(), before);
+            return;
+        }
+    }
 }
 
 PhysicsWorld::Contact PhysicsWorld::MakeContact(uint32_t x, uint32_t y) const {
-    if (_proxies[y].serial < _proxies[x].serial) std::swap(x, y);
-    const Proxy& px = _proxies[x];
-    const Proxy& py = _proxies[y];
+    if (_tags[y].serial < _tags[x].serial) std::swap(x, y);
+    const Tag& px = _tags[x];
+    const Tag& py = _tags[y];
     Contact contact{};
     contact.key = (static_cast<uint64_t>(px.serial) << 32) | py.serial;
     contact.a = x;
@@ -232,12 +403,12 @@ PhysicsWorld::Contact PhysicsWorld::MakeContact(uint32_t x, uint32_t y) const {
     return contact;
 }
 
-bool PhysicsWorld::TellsFirst(const Proxy& x, const Proxy& y) const {
-    const bool triggerX = (x.entry.flags & Box::TRIGGER) != 0;
-    const bool triggerY = (y.entry.flags & Box::TRIGGER) != 0;
+bool PhysicsWorld::TellsFirst(const Tag& x, const Tag& y) {
+    const bool triggerX = (x.flags & Box::TRIGGER) != 0;
+    const bool triggerY = (y.flags & Box::TRIGGER) != 0;
     if (triggerX != triggerY) return !triggerX; // the thing that entered the volume
-    const bool movingX = x.entry.body != 0;
-    const bool movingY = y.entry.body != 0;
+    const bool movingX = x.body != 0;
+    const bool movingY = y.body != 0;
     if (movingX != movingY) return movingX;
     return x.serial < y.serial;
 }
@@ -267,8 +438,8 @@ bool PhysicsWorld::Intact(const Side& side) const {
     // Every way a collider stops taking part (disabled, object deactivated, destroyed, box no
     // longer finite) changes its epoch or empties its proxy, so an unchanged epoch on the same
     // collider means it still exists and is enabled on an active object.
-    const Proxy& proxy = _proxies[side.proxy];
-    return proxy.collider != nullptr && proxy.serial == side.serial && proxy.epoch == side.epoch;
+    const Tag& tag = _tags[side.proxy];
+    return tag.collider != nullptr && tag.serial == side.serial && tag.epoch == side.epoch;
 }
 
 // ---------------------------------------------------------------- delivery
@@ -277,10 +448,40 @@ void PhysicsWorld::Deliver() {
     // Handlers may create, disable or destroy colliders; that changes proxies and epochs but
     // never the two contact lists walked here.
     DeliveryScope scope(_delivering);
+    _deliveryEndings = _endings;
     for (const Contact& contact : _lastContacts)
         if (contact.notice == Notice::Exit) Deliver(contact);
-    for (const Contact& contact : _contacts)
-        Deliver(contact);
+    for (size_t i = 0; i < _contacts.size(); ++i) {
+        Prefetch(i);
+        Deliver(_contacts[i]);
+    }
+}
+
+void PhysicsWorld::Prefetch(size_t i) const {
+    // The notices go to objects spread over the whole level, one chain of pointers each (the
+    // collider, its object, the object's component list). Fetching each link a few contacts ahead,
+    // once the link before has arrived, keeps the delivery from waiting on memory at every one.
+    // Only live colliders are followed; a prefetch itself never faults.
+    constexpr size_t TAG = 16;
+    constexpr size_t COLLIDER = 12;
+    constexpr size_t OBJECT = 8;
+    constexpr size_t COMPONENTS = 4;
+    const size_t n = _contacts.size();
+    const auto sides = [&](size_t k, auto&& fetch) {
+        if (k >= n) return;
+        fetch(_contacts[k].a);
+        fetch(_contacts[k].b);
+    };
+    sides(i + TAG, [&](uint32_t proxy) { __builtin_prefetch(&_tags[proxy]); });
+    sides(i + COLLIDER, [&](uint32_t proxy) { __builtin_prefetch(_tags[proxy].collider); });
+    sides(i + OBJECT, [&](uint32_t proxy) {
+        if (const BoxCollider* c = _tags[proxy].collider)
+            __builtin_prefetch(&c->GetGameObject().Components());
+    });
+    sides(i + COMPONENTS, [&](uint32_t proxy) {
+        if (const BoxCollider* c = _tags[proxy].collider)
+            __builtin_prefetch(c->GetGameObject().Components().data());
+    });
 }
 
 void PhysicsWorld::Deliver(const Contact& contact) {
@@ -291,21 +492,23 @@ void PhysicsWorld::Deliver(const Contact& contact) {
 }
 
 bool PhysicsWorld::Exists(const Side& side) const {
-    const Proxy& proxy = _proxies[side.proxy];
-    return proxy.collider != nullptr && proxy.serial == side.serial;
+    const Tag& tag = _tags[side.proxy];
+    return tag.collider != nullptr && tag.serial == side.serial;
 }
 
 void PhysicsWorld::Notify(const Side& receiver, const Side& other, Notice notice) {
     // The receiver must still take part; the other side need only still exist. A first handler
     // that hides its own object (an item vanishing at an obstacle) must not silence the second
-    // side's half of the same contact.
-    if (!Intact(receiver) || !Exists(other)) return;
+    // side's half of the same contact. Both held when the step computed the notice; only a
+    // collider's contacts ending or a collider going can change that.
+    if (_endings != _deliveryEndings && (!Intact(receiver) || !Exists(other))) return;
     // The colliders themselves stay put while handlers run; the proxy array may grow.
-    BoxCollider& partner = *_proxies[other.proxy].collider;
-    GameObject& object = _proxies[receiver.proxy].collider->GetGameObject();
+    BoxCollider& partner = *_tags[other.proxy].collider;
+    GameObject& object = _tags[receiver.proxy].collider->GetGameObject();
     const size_t count = object.Components().size();
+    const uint64_t endings = _endings;
     for (size_t k = 0; k < count; ++k) {
-        if (k > 0 && (!Intact(receiver) || !Exists(other))) return;
+        if (k > 0 && _endings != endings && (!Intact(receiver) || !Exists(other))) return;
         Component& component = *object.Components()[k];
         switch (notice) {
         case Notice::Enter:
@@ -325,8 +528,10 @@ void PhysicsWorld::Notify(const Side& receiver, const Side& other, Notice notice
 
 // ---------------------------------------------------------------- ray picking
 
-bool PhysicsWorld::CurrentBox(const Proxy& proxy, OrientedBox& box) const {
-    box = Moved(proxy) ? proxy.collider->WorldBox() : proxy.box;
+bool PhysicsWorld::CurrentBox(uint32_t index, OrientedBox& box) const {
+    const Proxy& proxy = _proxies[index];
+    const BoxCollider& collider = *_tags[index].collider;
+    box = Moved(proxy, collider) ? collider.WorldBox() : proxy.box;
     return box.IsFinite();
 }
 
@@ -338,15 +543,16 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) c
     const Vec3 direction = ray.direction / length;
     float best = maxDistance;
     uint32_t bestSerial = 0;
-    for (const Proxy& proxy : _proxies) {
-        if (proxy.collider == nullptr || !proxy.collider->IsActiveAndEnabled()) continue;
+    for (uint32_t i = 0; i < _tags.size(); ++i) {
+        const Tag& tag = _tags[i];
+        if (tag.collider == nullptr || !tag.collider->IsActiveAndEnabled()) continue;
         OrientedBox box;
         float distance = 0.0f;
-        if (!CurrentBox(proxy, box) || !box.Raycast(ray.origin, direction, best, distance)) continue;
-        if (hit.collider != nullptr && distance == best && proxy.serial > bestSerial) continue;
+        if (!CurrentBox(i, box) || !box.Raycast(ray.origin, direction, best, distance)) continue;
+        if (hit.collider != nullptr && distance == best && tag.serial > bestSerial) continue;
         best = distance;
-        bestSerial = proxy.serial;
-        hit.collider = proxy.collider;
+        bestSerial = tag.serial;
+        hit.collider = tag.collider;
     }
     if (hit.collider == nullptr) return false;
     hit.distance = best;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/physics/OrientedBox.h"
+#include "platform/physics/StaticIndex.h"
 #include "platform/physics/SweepAndPrune.h"
 
 #include <cstddef>
@@ -49,14 +50,21 @@ struct RaycastHit {
 // first side hides its own object in its handler, the second side still hears of the contact.) Components
 // added to an object during a delivery hear from the next notice on.
 //
-// Cost. The broad phase is a sort-and-sweep along z that re-sorts the previous order; a collider
-// whose placement (the local pose of an object without a parent, else the world matrix), centre
-// and size did not change keeps its box, though every collider is still looked at on every step.
-// Once its buffers have grown, a step allocates nothing.
+// Cost. A step looks only at the colliders that changed since the last one: a transform change
+// (of the object or an ancestor, a new parent), an assignment to a collider's centre, size or
+// trigger flag, enabling, disabling, activation and a Rigidbody added or removed above it mark
+// a collider; the step rebuilds its box when its placement (the local pose of an object without a
+// parent, else the world matrix), centre or size did change. The colliders of moving bodies, and
+// those of none that changed lately, are swept along z each step; the others, the static part of
+// a level, wait in a StaticIndex built when they settle, which each moving box queries. Once its
+// buffers have grown, a step allocates nothing.
 class PhysicsWorld {
 public:
     static constexpr float FIXED_DELTA_TIME = 0.02f;
     static constexpr int MAX_STEPS_PER_FRAME = 8;
+    // A collider of no moving body leaves the sweep for the static index once it has not changed
+    // for this many steps; they settle together, at most once per this many steps.
+    static constexpr uint32_t SETTLE_STEPS = 16;
 
     explicit PhysicsWorld(World& world);
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -75,29 +83,48 @@ public:
     size_t ContactCount() const { return _contacts.size(); }
     // Colliders known to the physics (created and not destroyed).
     size_t ColliderCount() const { return _proxies.size() - _free.size() - _released.size(); }
+    // Colliders of no moving body that settled into the static index, out of the per-step sweep.
+    size_t SettledCount() const { return _statics.Size(); }
 
     // Engine-internal: called by BoxCollider and Rigidbody from their hooks.
     void Register(BoxCollider& collider);
     void Unregister(BoxCollider& collider);
     void EndContacts(BoxCollider& collider);
+    void MarkChanged(BoxCollider& collider);
     void AddBody(GameObject& object);
     void RemoveBody(GameObject& object);
+    // Called by Transform when its placement or its parent changes.
+    void TransformChanged(Transform& transform);
 
 private:
     enum class Notice : uint8_t { None, Enter, Stay, Exit };
+    // Where a collider's box is kept: nowhere while it takes no part.
+    enum class Place : uint8_t { None, Sweep, Static };
+    static constexpr uint32_t NO_PROXY = 0xffffffffu;
     using Box = SweepAndPrune::Box;
 
-    // One registered collider. The pointers are set from the collider's OnCreate to its
-    // OnDestroy, so they never outlive it.
-    struct Proxy {
+    // What the contact pass reads of each collider it pairs, kept apart from the rest of its
+    // proxy: packed small, a level's worth of them stays in cache. The collider is set from its
+    // OnCreate to its OnDestroy, so it never outlives it.
+    struct Tag {
         BoxCollider* collider = nullptr;
-        const Transform* transform = nullptr;
         uint32_t serial = 0; // creation order, never reused
         uint32_t epoch = 0;  // changes whenever the collider's contacts end silently
-        Box entry;           // as the broad phase has it
-        bool stale = true;   // the box below was not built yet
+        uint32_t body = 0;   // as its broad phase entry has them
+        uint8_t flags = 0;
+        bool aligned = false; // its box is its bounds
+    };
+    // The rest of one registered collider. The transform pointer lives as long as the collider.
+    struct Proxy {
+        const Transform* transform = nullptr;
+        uint32_t next = NO_PROXY; // the next collider on the same object
+        uint64_t changed = 0;     // the step that last changed its entry
+        Box entry;                // as the broad phase has it
+        Place place = Place::None;
+        bool queued = false;   // in _queue, to be refreshed by the next step
+        bool restless = false; // in _restless
+        bool stale = true;     // the box below was not built yet
         bool finite = true;
-        bool aligned = false;
         bool warned = false;
         // What the box was built from: the local pose of an object without a parent, else its
         // world matrix; and the collider's centre and size.
@@ -105,10 +132,10 @@ private:
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 scale{1.0f};
-        Mat4 placement{1.0f};
         Vec3 center{0.0f};
         Vec3 size{0.0f};
         OrientedBox box;
+        Mat4 placement{1.0f}; // last: a box without a parent never reads it
     };
     // One side of a contact as it was when the step computed it.
     struct Side {
@@ -129,33 +156,58 @@ private:
         Side B() const { return {b, static_cast<uint32_t>(key), epochB}; }
     };
 
+    struct Restless {
+        uint32_t proxy;
+        uint32_t serial;
+    };
+
     void ReleaseProxies();
+    void Queue(uint32_t index);
+    void QueueObject(const GameObject& object);
+    void QueueSubtree(const Transform& transform);
+    void QueueMoved(Transform& transform);
+    void Unlink(uint32_t index, uint32_t slot);
     void RefreshBoxes();
     void RefreshBox(uint32_t index);
-    static bool Moved(const Proxy& proxy);
-    void Rebuild(Proxy& proxy);
+    void Reposition(uint32_t index);
+    void Settle();
+    void WarnNonFinite();
+    static bool Moved(const Proxy& proxy, const BoxCollider& collider);
+    void Rebuild(uint32_t index);
     uint32_t BodyOf(const Transform& transform) const;
     void FindContacts();
+    void SortContacts();
     Contact MakeContact(uint32_t x, uint32_t y) const;
-    bool TellsFirst(const Proxy& x, const Proxy& y) const;
+    static bool TellsFirst(const Tag& x, const Tag& y);
     void MatchLastStep();
     bool Intact(const Side& side) const;
     bool Exists(const Side& side) const;
     void Deliver();
+    void Prefetch(size_t i) const;
     void Deliver(const Contact& contact);
     void Notify(const Side& receiver, const Side& other, Notice notice);
-    bool CurrentBox(const Proxy& proxy, OrientedBox& box) const;
+    bool CurrentBox(uint32_t index, OrientedBox& box) const;
 
     World& _world;
     std::vector<Proxy> _proxies;
-    std::vector<uint32_t> _free;     // proxies ready for reuse
-    std::vector<uint32_t> _released; // unregistered; reusable once the broad phase compacted
-    std::vector<uint16_t> _bodies;   // Rigidbody count per object slot
+    std::vector<Tag> _tags;               // by proxy
+    std::vector<uint32_t> _free;          // proxies ready for reuse
+    std::vector<uint32_t> _released;      // unregistered; reusable once the broad phase compacted
+    std::vector<uint16_t> _bodies;        // Rigidbody count per object slot
+    std::vector<uint32_t> _objectProxies; // first collider per object slot
+    std::vector<uint32_t> _queue;         // colliders marked since the last step, the first _queued
+    size_t _queued = 0;
+    std::vector<Restless> _restless;  // of no moving body, in the sweep
+    std::vector<uint32_t> _nonFinite; // boxes found non-finite for the first time this step
     SweepAndPrune _sweep;
+    StaticIndex _statics;
     std::vector<SweepAndPrune::Pair> _pairs;
     std::vector<Contact> _contacts;     // this step's, sorted by key
     std::vector<Contact> _lastContacts; // the step before, sorted by key
     uint32_t _nextSerial = 1;
+    uint64_t _endings = 0;         // contacts ended silently and colliders gone, counted
+    uint64_t _deliveryEndings = 0; // _endings when the delivery began
+    uint64_t _step = 1;            // steps begun, plus one: changes from now on are seen by step _step
     bool _delivering = false;
 };
 

@@ -15,13 +15,6 @@ constexpr float PARKED = std::numeric_limits<float>::infinity();
 
 } // namespace
 
-SweepAndPrune::Item SweepAndPrune::Pack(uint32_t index, const Box& box) {
-    uint32_t tagged = index;
-    if ((box.flags & Box::ACTIVE) != 0) tagged |= ACTIVE_BIT;
-    if ((box.flags & Box::TRIGGER) != 0) tagged |= TRIGGER_BIT;
-    return {box.min, box.max, box.body, tagged};
-}
-
 void SweepAndPrune::Insert(uint32_t index, const Box& box) {
     BAKELINE_ASSERT(index <= MAX_INDEX, "too many colliders for the broad phase");
     BAKELINE_ASSERT(box.body != REMOVED, "broad phase body id out of range");
@@ -29,10 +22,6 @@ void SweepAndPrune::Insert(uint32_t index, const Box& box) {
     BAKELINE_ASSERT(_slots[index] == NO_SLOT, "broad phase entry inserted twice, or again before Compact");
     _slots[index] = static_cast<uint32_t>(_items.size());
     _items.push_back(Pack(index, box));
-}
-
-void SweepAndPrune::Update(uint32_t index, const Box& box) {
-    _items[_slots[index]] = Pack(index, box);
 }
 
 void SweepAndPrune::Remove(uint32_t index) {

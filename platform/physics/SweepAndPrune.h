@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// The broad phase: sort-and-sweep along z (the run direction, where the scene is long). Entries
+// The broad phase among the boxes that move: sort-and-sweep along z (the run direction, where the
+// scene is long). Boxes that stay put are kept apart, in a StaticIndex. Entries
 // are named by the caller's indices and kept in one packed array sorted by the start of their
 // bounds along z; the caller updates only the entries that changed. Each step re-sorts that array
 // by insertion, which costs one comparison per entry while the scene moves coherently; when too
@@ -43,6 +44,9 @@ public:
     // contact rules allow: at least one trigger, at least one moving body, not both of one body.
     // Each pair once, in sweep order. Allocates only while its buffers grow.
     void FindPairs(std::vector<Pair>& pairs);
+    // Calls visit(index, min, max, trigger) for every active entry of a moving body, in sweep order.
+    template <class Visit>
+    void ForEachMoving(Visit&& visit) const;
 
 private:
     // One entry, packed for the inner loop.
@@ -66,5 +70,24 @@ private:
     std::vector<uint32_t> _slots; // index -> position in _items
     size_t _removed = 0;          // entries waiting for Compact
 };
+
+inline SweepAndPrune::Item SweepAndPrune::Pack(uint32_t index, const Box& box) {
+    uint32_t tagged = index;
+    if ((box.flags & Box::ACTIVE) != 0) tagged |= ACTIVE_BIT;
+    if ((box.flags & Box::TRIGGER) != 0) tagged |= TRIGGER_BIT;
+    return {box.min, box.max, box.body, tagged};
+}
+
+inline void SweepAndPrune::Update(uint32_t index, const Box& box) {
+    _items[_slots[index]] = Pack(index, box);
+}
+
+template <class Visit>
+void SweepAndPrune::ForEachMoving(Visit&& visit) const {
+    for (const Item& item : _items) {
+        if ((item.tagged & ACTIVE_BIT) == 0 || item.body == 0) continue; // removed ones are inactive
+        visit(item.tagged & INDEX_MASK, item.min, item.max, (item.tagged & TRIGGER_BIT) != 0);
+    }
+}
 
 } // namespace platform

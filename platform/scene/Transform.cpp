@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/core/Assert.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -11,16 +12,19 @@ namespace platform {
 void Transform::SetLocalPosition(const Vec3& p) {
     _localPosition = p;
     MarkDirty();
+    NotifyPhysics();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     _localRotation = glm::normalize(q);
     MarkDirty();
+    NotifyPhysics();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     _localScale = s;
     MarkDirty();
+    NotifyPhysics();
 }
 
 void Transform::MarkDirty() {
@@ -28,6 +32,10 @@ void Transform::MarkDirty() {
     _dirty = true;
     for (Transform* child : _children)
         child->MarkDirty();
+}
+
+void Transform::NotifyPhysics() {
+    _gameObject->GetWorld().Physics().TransformChanged(*this);
 }
 
 void Transform::Refresh() const {
@@ -142,6 +150,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     _dirty = false; // force MarkDirty to walk the subtree
     MarkDirty();
+    NotifyPhysics();
 
     if (keepWorld) {
         const Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);

@@ -3,6 +3,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/ObjectMemory.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -62,7 +63,10 @@ public:
 
 private:
     friend class World;
+    friend class PhysicsWorld;
     void MarkDirty();
+    // Tells the physics that the colliders of this subtree may have moved.
+    void NotifyPhysics();
     void Refresh() const;
     void DetachFromParent();
 
@@ -79,6 +83,8 @@ private:
     mutable Mat4 _localToWorld{1.0f};
     mutable Mat4 _worldToLocal{1.0f};
     mutable Quat _worldRotation = math::Identity();
+
+    uint64_t _physicsStep = 0; // the physics step whose refresh this subtree is marked for
 };
 
 } // namespace platform

@@ -94,7 +94,7 @@ TEST_F(BuiltLevel, ItemsShowTheirStageAndToppings) {
     EXPECT_TRUE(items[1]->Child(4)->ActiveSelf());
     EXPECT_FALSE(items[1]->Child(3)->Child(2)->ActiveSelf());
     // An item rests on its base: its collider's centre is half its size up.
-    EXPECT_FLOAT_EQ(square.GetComponent<BoxCollider>()->center.y, content::ITEM_HALF_SIZE);
+    EXPECT_FLOAT_EQ(square.GetComponent<BoxCollider>()->center.Get().y, content::ITEM_HALF_SIZE);
 }
 
 TEST_F(BuiltLevel, GatesCarryTheirTagVolumeAndParts) {
@@ -114,7 +114,7 @@ TEST_F(BuiltLevel, GatesCarryTheirTagVolumeAndParts) {
     GameObject& cherry = One("Gate_Cherry");
     EXPECT_NE(cherry.GetComponent<game::UpgradeCherry>(), nullptr);
     EXPECT_NE(cherry.GetComponent<game::RightUpgrade>(), nullptr);
-    EXPECT_FLOAT_EQ(cherry.GetComponent<BoxCollider>()->size.x, 3.0f);
+    EXPECT_FLOAT_EQ(cherry.GetComponent<BoxCollider>()->size.Get().x, 3.0f);
     EXPECT_FLOAT_EQ(cherry.GetTransform().Position().x, -1.5f);
 }
 

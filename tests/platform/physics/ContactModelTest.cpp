@@ -23,13 +23,22 @@ std::pair<std::string, std::string> PairOf(const std::string& x, const std::stri
     return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
 }
 
+// How a random scene moves. The busy mix moves nearly everything on every frame. The level mix
+// keeps most boxes of no moving body still for long stretches, so that they settle out of the
+// per-step sweep, and changes them now and then in every way a collider can change: its place,
+// centre, size, trigger flag, parent, activation and a rigidbody added above it.
+struct Mix {
+    float stillShare = 0.0f; // of the boxes made without a rigidbody
+    bool reshape = false;    // centres, sizes, parents and rigidbodies change too
+};
+
 // A random scene in motion, run frame by frame and compared with a model of the contact rules
-// that checks every pair of colliders: the sort-and-sweep, the body lookup through the
-// hierarchy, the release and reuse of colliders and the enter / stay / exit bookkeeping must
-// all agree with it on every step.
+// that checks every pair of colliders: the sweep and the static index, the marks that tell the
+// physics what changed, the body lookup through the hierarchy, the release and reuse of colliders
+// and the enter / stay / exit bookkeeping must all agree with it on every step.
 class ContactModel : public PhysicsScene {
 public:
-    explicit ContactModel(uint32_t seed) : _rng(seed) {}
+    explicit ContactModel(uint32_t seed, Mix mix = {}) : _rng(seed), _mix(mix) {}
 
     void Build(int count) {
         for (int i = 0; i < count; ++i)
@@ -46,17 +55,20 @@ public:
             world.Step(PhysicsWorld::FIXED_DELTA_TIME);
             Check(frame, now, expected);
             if (::testing::Test::HasFatalFailure()) return;
+            mostSettled = std::max(mostSettled, world.Physics().SettledCount());
             _last = now;
             Forget();
         }
     }
 
-    int contactSteps = 0; // contacts seen over the run, to know the scene was busy
+    int contactSteps = 0;   // contacts seen over the run, to know the scene was busy
+    size_t mostSettled = 0; // colliders out of the sweep at once, at most
 
 private:
     struct Entry {
         Ref<GameObject> object;
         DeactivationWatcher* watcher = nullptr;
+        bool still = false;
     };
 
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_rng); }
@@ -79,7 +91,8 @@ private:
         if (Chance(0.5f)) object.GetTransform().SetLocalEulerAngles({Uniform(0, 360), Uniform(0, 360), 0});
         DeactivationWatcher& watcher = object.AddComponent<DeactivationWatcher>();
         world.AwakePending();
-        _objects[name] = {Ref<GameObject>(object), &watcher};
+        const bool still = _mix.stillShare > 0.0f && !setup.body && Chance(_mix.stillShare);
+        _objects[name] = {Ref<GameObject>(object), &watcher, still};
     }
 
     void Disturb(int frame) {
@@ -88,24 +101,52 @@ private:
             GameObject* object = entry.object.Get();
             if (object == nullptr || object->IsMarkedForDestroy()) continue;
             Transform& t = object->GetTransform();
-            Vec3 p = t.LocalPosition();
-            if (rebuild || Chance(0.02f)) {
-                p.z = Uniform(0, 60);
-            } else if (Chance(0.7f)) {
-                p.z += Uniform(0.05f, 0.3f);
-                if (p.z > 60) p.z -= 60;
+            // A still box changes a tenth as often as the others, and mostly stays where it is.
+            const float rate = entry.still ? 0.1f : 1.0f;
+            if (entry.still) {
+                if (Chance(0.003f)) t.SetLocalPosition(t.LocalPosition() + Vec3(0, 0, Uniform(-2, 2)));
+            } else {
+                Vec3 p = t.LocalPosition();
+                if (rebuild || Chance(0.02f)) {
+                    p.z = Uniform(0, 60);
+                } else if (Chance(0.7f)) {
+                    p.z += Uniform(0.05f, 0.3f);
+                    if (p.z > 60) p.z -= 60;
+                }
+                t.SetLocalPosition(p);
             }
-            t.SetLocalPosition(p);
             BoxCollider& collider = ColliderOf(*object);
-            if (Chance(0.01f)) {
+            if (Chance(0.01f * rate)) {
                 if (collider.IsEnabled()) _interrupted.insert(name);
                 collider.SetEnabled(!collider.IsEnabled());
             }
-            if (Chance(0.01f)) object->SetActive(!object->ActiveSelf());
-            if (Chance(0.005f)) collider.isTrigger = !collider.isTrigger;
-            if (Chance(0.01f)) t.SetLocalEulerAngles({Uniform(0, 360), 0, Uniform(0, 360)});
+            if (Chance(0.01f * rate)) object->SetActive(!object->ActiveSelf());
+            if (Chance(0.005f * rate)) collider.isTrigger = !collider.isTrigger;
+            if (Chance(0.01f * rate)) t.SetLocalEulerAngles({Uniform(0, 360), 0, Uniform(0, 360)});
+            if (_mix.reshape) Reshape(*object, rate);
         }
         if (frame % 25 == 0) Churn();
+    }
+
+    void Reshape(GameObject& object, float rate) {
+        BoxCollider& collider = ColliderOf(object);
+        if (Chance(0.004f * rate)) collider.center = {Uniform(-1, 1), 0, Uniform(-1, 1)};
+        if (Chance(0.004f * rate)) collider.size = {Uniform(0.3f, 3), Uniform(0.3f, 3), Uniform(0.3f, 6)};
+        if (Chance(0.003f * rate)) {
+            // Under another object (not one of its own subtree), or back to the top.
+            auto it = _objects.begin();
+            std::advance(it, static_cast<long>(_rng() % _objects.size()));
+            GameObject* parent = Chance(0.3f) ? nullptr : it->second.object.Get();
+            if (parent != nullptr &&
+                (parent->IsMarkedForDestroy() || parent->GetTransform().IsChildOf(object.GetTransform())))
+                parent = nullptr;
+            object.GetTransform().SetParent(parent != nullptr ? &parent->GetTransform() : nullptr,
+                                            Chance(0.5f));
+        }
+        if (Chance(0.001f * rate) && object.GetComponent<Rigidbody>() == nullptr) {
+            object.AddComponent<Rigidbody>();
+            world.AwakePending();
+        }
     }
 
     // Destroys a few objects (with their subtrees) and builds new ones, so proxies are reused.
@@ -208,6 +249,7 @@ private:
     }
 
     std::mt19937 _rng;
+    Mix _mix;
     int _nextName = 0;
     std::map<std::string, Entry> _objects;
     std::set<std::string> _interrupted;
@@ -224,6 +266,20 @@ TEST(ContactModelTest, RandomSceneMatchesTheRulesOnEveryStep) {
             return;
         }
         EXPECT_GT(model.contactSteps, 2000) << "seed " << seed;
+    }
+}
+
+TEST(ContactModelTest, SettledLevelMatchesTheRulesOnEveryStep) {
+    for (uint32_t seed : {4u, 5u}) {
+        ContactModel model(seed, {0.8f, true});
+        model.Build(150);
+        model.Run(300);
+        if (::testing::Test::HasFatalFailure()) {
+            ADD_FAILURE() << "seed " << seed;
+            return;
+        }
+        EXPECT_GT(model.contactSteps, 2000) << "seed " << seed;
+        EXPECT_GT(model.mostSettled, 40u) << "seed " << seed << ": too few boxes settled to test the index";
     }
 }
 

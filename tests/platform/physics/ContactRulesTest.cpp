@@ -177,5 +177,109 @@ TEST(ContactRulesTest, NonFiniteBoxIsReportedAndMeetsNothing) {
     EXPECT_THAT(scene.Take(), ElementsAre("item enter gate", "gate enter item"));
 }
 
+// A change to a collider of no moving body, made once it has settled out of the per-step sweep,
+// must be seen exactly as one made while it is still in the sweep.
+struct SettledCase {
+    std::string name;
+    std::function<void(PhysicsScene&)> build; // an item moving body at the origin is there already
+    std::function<void(PhysicsScene&)> change;
+    std::vector<std::string> heard; // on the step after the change
+};
+
+GameObject& Named(PhysicsScene& scene, const std::string& name) {
+    GameObject* object = scene.world.Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object;
+}
+
+TEST(ContactRulesTest, ChangesReachSettledColliders) {
+    const std::vector<std::string> enter = {"item enter gate", "gate enter item"};
+    const std::vector<std::string> stay = {"item stay gate", "gate stay item"};
+    const std::vector<std::string> exit = {"item exit gate", "gate exit item"};
+    const auto gateAt = [](Vec3 position) {
+        return [position](PhysicsScene& s) { s.Trigger("gate", position); };
+    };
+    const SettledCase cases[] = {
+        {"its parent moves it onto the item",
+         [](PhysicsScene& s) {
+             GameObject& track = s.world.CreateObject("track");
+             track.GetTransform().SetPosition({0, 0, 10});
+             s.MakeBox("gate", {{0, 0, 10}, Vec3(1.0f), true, false, &track.GetTransform()});
+         },
+         [](PhysicsScene& s) {
+             Named(s, "track").GetTransform().SetPosition({0, 0, 0});
+         },
+         enter},
+        {"its centre moves onto the item", gateAt({0, 0, 10}),
+         [](PhysicsScene& s) {
+             s.ColliderOf(Named(s, "gate")).center = {0, 0, -10};
+         },
+         enter},
+        {"it grows over the item", gateAt({0, 0, 10}),
+         [](PhysicsScene& s) {
+             s.ColliderOf(Named(s, "gate")).size = {1, 1, 30};
+         },
+         enter},
+        {"a solid box becomes a trigger",
+         [](PhysicsScene& s) {
+             s.MakeBox("gate", {{0, 0, 0}, Vec3(1.0f), false, false, nullptr});
+         },
+         [](PhysicsScene& s) { s.ColliderOf(Named(s, "gate")).isTrigger = true; }, enter},
+        {"a rigidbody makes a solid box move",
+         [](PhysicsScene& s) {
+             s.MakeBox("wall", {{0, 0, 20}, Vec3(1.0f), false, false, nullptr});
+             s.Trigger("gate", {0, 0, 20});
+         },
+         [](PhysicsScene& s) {
+             Named(s, "wall").AddComponent<Rigidbody>();
+             s.world.AwakePending();
+         },
+         {"wall enter gate", "gate enter wall"}},
+        {"its object is activated",
+         [](PhysicsScene& s) {
+             s.Trigger("gate", {0, 0, 0}).SetActive(false);
+         },
+         [](PhysicsScene& s) { Named(s, "gate").SetActive(true); }, enter},
+        {"its collider is enabled",
+         [](PhysicsScene& s) {
+             s.ColliderOf(s.Trigger("gate", {0, 0, 0})).SetEnabled(false);
+         },
+         [](PhysicsScene& s) { s.ColliderOf(Named(s, "gate")).SetEnabled(true); }, enter},
+        {"it is moved off the item", gateAt({0, 0, 0}),
+         [](PhysicsScene& s) {
+             Named(s, "gate").GetTransform().SetPosition({0, 0, 5});
+         },
+         exit},
+        {"it is set where it already is", gateAt({0, 0, 0}),
+         [](PhysicsScene& s) {
+             Named(s, "gate").GetTransform().SetPosition({0, 0, 0});
+         },
+         stay},
+        {"it joins the item's body", gateAt({0, 0, 0}),
+         [](PhysicsScene& s) {
+             Named(s, "gate").GetTransform().SetParent(&Named(s, "item").GetTransform(), true);
+         },
+         exit},
+        {"its collider is disabled",
+         gateAt({0, 0, 0}),
+         [](PhysicsScene& s) { s.ColliderOf(Named(s, "gate")).SetEnabled(false); },
+         {}},
+    };
+    for (const SettledCase& c : cases) {
+        for (const bool settled : {false, true}) {
+            PhysicsScene scene;
+            scene.Mover("item", {0, 0, 0});
+            scene.Trigger("post", {0, 0, 100}); // far off: there is always something to settle
+            c.build(scene);
+            scene.Step(settled ? 2 * PhysicsWorld::SETTLE_STEPS + 1 : 1);
+            EXPECT_EQ(scene.world.Physics().SettledCount() > 0, settled) << c.name;
+            scene.Take();
+            c.change(scene);
+            scene.Step();
+            EXPECT_EQ(scene.Take(), c.heard) << c.name << (settled ? ", settled" : ", not settled");
+        }
+    }
+}
+
 } // namespace
 } // namespace platform::testing
