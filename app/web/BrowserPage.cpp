@@ -51,6 +51,12 @@ std::unique_ptr<BrowserPage> BrowserPage::Open(const std::string& canvasSelector
     }
     emscripten_webgl_make_context_current(context);
     std::unique_ptr<BrowserPage> page(new BrowserPage(canvasSelector, context));
+    // A canvas the page has already sized keeps its drawing buffer: setting the size again, even
+    // to the same, would make the browser allocate it anew.
+    int width = 0, height = 0;
+    if (emscripten_get_canvas_element_size(canvasSelector.c_str(), &width, &height) ==
+        EMSCRIPTEN_RESULT_SUCCESS)
+        page->_bufferSize = {std::max(1, width), std::max(1, height)};
     page->Listen();
     page->FitDrawingBuffer();
     return page;
