@@ -1,7 +1,7 @@
 #include "app/web/WebGame.h"
 
 #include "app/headless/SceneQuery.h"
-#include "content/LevelLoader.h"
+#include "content/CompactLevels.h"
 #include "content/MainScene.h"
 #include "game/money/CoinsManager.h"
 #include "platform/feedback/BrowserHaptics.h"
@@ -54,7 +54,7 @@ void PrintLine(const platform::LogLine& line) {
 
 std::unique_ptr<WebGame> WebGame::Start(const WebPaths& paths, std::string& error) {
     BakelineMark("bakeline-main");
-    const content::LevelSetLoad levels = content::LoadLevelSet(paths.levels);
+    const content::LevelSetLoad levels = content::CompactLevels::Load(paths.levels);
     BakelineMark("bakeline-levels");
     if (!levels.errors.empty()) {
         error = levels.errors.front();

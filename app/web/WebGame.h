@@ -14,7 +14,7 @@ namespace app {
 // Where the web build finds what it packs into the page's file system.
 struct WebPaths {
     std::string canvas = "#canvas";
-    std::string levels = "/data/levels";
+    std::string levels = "/data/levels.compact";       // checked and packed when the page is built
     std::string font = "/fonts/DejaVuSans-Bold.atlas"; // baked when the page is built
 };
 
