@@ -42,6 +42,8 @@ std::unique_ptr<BrowserPage> BrowserPage::Open(const std::string& canvasSelector
     attributes.depth = EM_TRUE;
     attributes.antialias = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer draws with WebGL 2's core alone; turning every extension on costs the start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(canvasSelector.c_str(), &attributes);
     if (context <= 0) {

@@ -60,7 +60,11 @@ async function load(browser, url) {
     await page.waitForFunction(() => performance.getEntriesByName("bakeline-first-frame").length > 0, null, {
       timeout: 60000,
     });
-    return await page.evaluate(() => Object.fromEntries(performance.getEntriesByType("mark").map((m) => [m.name, m.startTime])));
+    return await page.evaluate(() => {
+      const moments = Object.fromEntries(performance.getEntriesByType("mark").map((m) => [m.name, m.startTime]));
+      for (const r of performance.getEntriesByType("resource")) moments[r.name.split("/").pop()] = r.responseEnd;
+      return moments;
+    });
   } finally {
     await context.close();
   }
@@ -76,6 +80,8 @@ async function firstFrame(loads) {
     const marks = [];
     for (let i = 0; i < loads; ++i) marks.push(await load(browser, url));
     console.log(`time to the first frame over ${loads} loads (ms from navigation): ${spread(marks.map((m) => m["bakeline-first-frame"]))}`);
+    for (const file of ["bakeline.js", "bakeline.wasm", "bakeline.data"])
+      console.log(`  ${file} received: ${spread(marks.map((m) => m[file]), 1)}`);
     let before = null;
     for (const name of [...MOMENTS, "bakeline-first-frame"]) {
       const step = before ? marks.map((m) => m[name] - m[before]) : marks.map((m) => m[name]);
