@@ -103,7 +103,11 @@ async function wallSeconds(command, args) {
 
 async function simulation(runs) {
   const web = join(BUILD, "bakeline_run_figures.js");
-  for (const f of [web, NATIVE]) if (!existsSync(f)) throw new Error(`no ${f} (cmake --build --preset web|release --target bakeline_run_figures)`);
+  const missing = [web, NATIVE].find((f) => !existsSync(f));
+  if (missing) {
+    console.log(`ten-level bot run: not timed, no ${missing} (cmake --build --preset web|release --target bakeline_run_figures)`);
+    return;
+  }
   const native = [], node = [];
   for (let i = 0; i < runs; ++i) {
     native.push(await wallSeconds(NATIVE, []));
