@@ -55,9 +55,21 @@ function sizes() {
 async function load(browser, url) {
   const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 2 });
   try {
+    // The first frame is over when the first animation frame that finds the game running returns:
+    // measured alike for every build, whether or not it marks its own moments.
+    await context.addInitScript(() => {
+      const request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) =>
+        request((time) => {
+          callback(time);
+          if (window.Module && Module.bakelineGame && !performance.getEntriesByName(FIRST_FRAME).length)
+            performance.mark(FIRST_FRAME);
+        });
+      const FIRST_FRAME = "page-first-frame";
+    });
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => performance.getEntriesByName("bakeline-first-frame").length > 0, null, {
+    await page.waitForFunction(() => performance.getEntriesByName("page-first-frame").length > 0, null, {
       timeout: 60000,
     });
     return await page.evaluate(() => {
@@ -79,9 +91,10 @@ async function firstFrame(loads) {
     await load(browser, url); // the browser's own start-up is no part of a page's
     const marks = [];
     for (let i = 0; i < loads; ++i) marks.push(await load(browser, url));
-    console.log(`time to the first frame over ${loads} loads (ms from navigation): ${spread(marks.map((m) => m["bakeline-first-frame"]))}`);
+    console.log(`time to the first frame over ${loads} loads (ms from navigation): ${spread(marks.map((m) => m["page-first-frame"]))}`);
     for (const file of ["bakeline.js", "bakeline.wasm", "bakeline.data"])
       console.log(`  ${file} received: ${spread(marks.map((m) => m[file]), 1)}`);
+    if (marks.some((m) => m["bakeline-main"] === undefined)) return; // a build that marks no moments
     let before = null;
     for (const name of [...MOMENTS, "bakeline-first-frame"]) {
       const step = before ? marks.map((m) => m[name] - m[before]) : marks.map((m) => m[name]);
