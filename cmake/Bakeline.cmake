@@ -20,6 +20,9 @@ endif()
 # everywhere and compiled only into the sources that catch (bakeline_web_catching_sources).
 if(EMSCRIPTEN)
   target_link_options(bakeline_options INTERFACE -fexceptions)
+  # Optimised across sources when linked: small accessors of the engine inline where they are used.
+  target_compile_options(bakeline_options INTERFACE -flto)
+  target_link_options(bakeline_options INTERFACE -flto)
 endif()
 if(BAKELINE_SANITIZE)
   target_compile_options(bakeline_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
