@@ -23,10 +23,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(bakeline_options INTERFACE -Wno-restrict)
 endif()
 # The web compiler leaves exception catching off unless asked; the level and settings readers
-# catch parse errors, which must stay messages there too, not an abort.
+# catch parse errors, which must stay messages there too, not an abort. Catching is linked in
+# everywhere and compiled only into the sources that catch (bakeline_web_catching_sources).
 if(EMSCRIPTEN)
-  target_compile_options(bakeline_options INTERFACE -fexceptions)
   target_link_options(bakeline_options INTERFACE -fexceptions)
+  # Optimised across sources when linked: small accessors of the engine inline where they are used.
+  target_compile_options(bakeline_options INTERFACE -flto)
+  target_link_options(bakeline_options INTERFACE -flto)
 endif()
 if(BAKELINE_SANITIZE)
   target_compile_options(bakeline_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -31,3 +31,22 @@ bakeline_web_header_library(bakeline_stb stb)
 # it needs (acorn) only through NODE_PATH; every link gets it, however the build is started.
 set(BAKELINE_NODE_PATH "/usr/share/nodejs" CACHE PATH "Folder of the node modules the web linker's optimiser needs")
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${BAKELINE_NODE_PATH}")
+
+# Exception catching costs the browser build dearly wherever it is compiled in: every call that may
+# throw inside a function with something to clean up goes out through JavaScript and back. Only the
+# sources that catch need it (parse errors of level and settings files become messages there); the
+# rest is built without, so a throw passes through them to the catch unhindered (their frames are
+# just left). bakeline_web_catching_sources(<target>...) finds those sources by their `catch (`.
+function(bakeline_web_catching_sources)
+  foreach(target IN LISTS ARGN)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE path)
+      file(STRINGS "${path}" catches REGEX "catch \\(")
+      if(catches)
+        set_property(SOURCE "${path}" DIRECTORY "${folder}" APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,6 +1,7 @@
 #include "render/FontAtlas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -28,6 +29,42 @@ std::vector<uint32_t> Codepoints() {
     return out;
 }
 
+// A baked atlas: this tag, the sizes and metrics, the glyphs, then the pixels, all little-endian
+// 32-bit words (the byte order of every machine the game is built for).
+constexpr char BAKED_TAG[8] = {'B', 'K', 'L', 'A', 'T', 'L', 'S', '1'};
+constexpr size_t GLYPH_WORDS = 10;
+constexpr int MAX_HEIGHT = 8192;
+constexpr uint32_t MAX_GLYPHS = 4096;
+
+class Writer {
+public:
+    void Word(uint32_t v) { Put(&v, sizeof v); }
+    void Float(float v) { Put(&v, sizeof v); }
+    void Put(const void* data, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+    }
+    std::vector<uint8_t> bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::vector<uint8_t>& bytes) : _bytes(bytes) {}
+    bool Get(void* out, size_t size) {
+        if (_bytes.size() - _at < size) return false;
+        std::memcpy(out, _bytes.data() + _at, size);
+        _at += size;
+        return true;
+    }
+    bool Word(uint32_t& v) { return Get(&v, sizeof v); }
+    bool Float(float& v) { return Get(&v, sizeof v); }
+    size_t Left() const { return _bytes.size() - _at; }
+
+private:
+    const std::vector<uint8_t>& _bytes;
+    size_t _at = 0;
+};
+
 struct Bitmap {
     uint32_t codepoint;
     int width, height, xoff, yoff;
@@ -49,6 +86,88 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
 
 bool FontAtlas::LoadFromMemory(const std::vector<uint8_t>& bytes, const std::string& name,
                                std::string& error) {
+    if (bytes.size() >= sizeof BAKED_TAG &&
+        std::equal(BAKED_TAG, BAKED_TAG + sizeof BAKED_TAG, bytes.begin()))
+        return ReadBaked(bytes, name, error);
+    return Bake(bytes, name, error);
+}
+
+std::vector<uint8_t> FontAtlas::Baked() const {
+    Writer w;
+    w.Put(BAKED_TAG, sizeof BAKED_TAG);
+    w.Word(static_cast<uint32_t>(WIDTH));
+    w.Word(static_cast<uint32_t>(_height));
+    w.Word(static_cast<uint32_t>(_glyphs.size()));
+    w.Float(_ascent);
+    w.Float(_descent);
+    w.Float(_lineGap);
+    for (const Glyph& g : _glyphs) {
+        w.Word(g.codepoint);
+        for (float v : {g.quadMin.x, g.quadMin.y, g.quadMax.x, g.quadMax.y, g.uvMin.x, g.uvMin.y, g.uvMax.x,
+                        g.uvMax.y, g.advance})
+            w.Float(v);
+    }
+    w.Put(_pixels.data(), _pixels.size());
+    return std::move(w.bytes);
+}
+
+bool FontAtlas::Save(const std::string& path, std::string& error) const {
+    const std::vector<uint8_t> bytes = Baked();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write the font atlas '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+bool FontAtlas::ReadBaked(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error) {
+    Reader r(bytes);
+    char tag[sizeof BAKED_TAG];
+    uint32_t width = 0, height = 0, count = 0;
+    float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
+    const bool header = r.Get(tag, sizeof tag) && r.Word(width) && r.Word(height) && r.Word(count) &&
+                        r.Float(ascent) && r.Float(descent) && r.Float(lineGap);
+    if (!header || width != static_cast<uint32_t>(WIDTH) || height == 0 || height > MAX_HEIGHT ||
+        count == 0 || count > MAX_GLYPHS) {
+        error = "font atlas '" + name + "' has a broken header (baked by another version of the game?)";
+        return false;
+    }
+    const size_t pixels = static_cast<size_t>(width) * height;
+    if (r.Left() != count * GLYPH_WORDS * 4 + pixels) {
+        error =
+            "font atlas '" + name + "' is cut short or too long for its " + std::to_string(count) + " glyphs";
+        return false;
+    }
+    std::vector<Glyph> glyphs(count);
+    for (Glyph& g : glyphs) {
+        r.Word(g.codepoint);
+        for (float* v : {&g.quadMin.x, &g.quadMin.y, &g.quadMax.x, &g.quadMax.y, &g.uvMin.x, &g.uvMin.y,
+                         &g.uvMax.x, &g.uvMax.y, &g.advance})
+            r.Float(*v);
+    }
+    const bool sorted = std::is_sorted(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
+        return a.codepoint < b.codepoint;
+    });
+    if (!sorted) {
+        error = "font atlas '" + name + "' lists its glyphs out of order";
+        return false;
+    }
+    _pixels.resize(pixels);
+    r.Get(_pixels.data(), pixels);
+    _glyphs = std::move(glyphs);
+    _height = static_cast<int>(height);
+    _ascent = ascent;
+    _descent = descent;
+    _lineGap = lineGap;
+    _fallback = nullptr;
+    _fallback = Find('?');
+    return true;
+}
+
+bool FontAtlas::Bake(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error) {
     stbtt_fontinfo font;
     const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
     if (offset < 0 || stbtt_InitFont(&font, bytes.data(), offset) == 0) {

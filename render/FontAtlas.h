@@ -26,10 +26,16 @@ public:
     static constexpr int PADDING = 6;         // pixels of distance field around each glyph
     static constexpr int WIDTH = 1024;
 
-    // Reads and bakes a font file; false with a message naming the file and the fault.
+    // Reads a font file and bakes it, or reads an atlas baked before (Save); false with a message
+    // naming the file and the fault.
     bool Load(const std::string& path, std::string& error);
-    // Bakes from font bytes already in memory; `name` is for messages.
+    // The same from bytes already in memory; `name` is for messages.
     bool LoadFromMemory(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error);
+
+    // The baked atlas as bytes that Load reads back as it was: baking is done once, when the web
+    // build is made, not at every start of the page.
+    std::vector<uint8_t> Baked() const;
+    bool Save(const std::string& path, std::string& error) const;
 
     bool IsLoaded() const { return !_glyphs.empty(); }
     // The glyph of a codepoint, or of '?' when the font has none; nullptr before loading.
@@ -45,6 +51,9 @@ public:
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
 
 private:
+    bool Bake(const std::vector<uint8_t>& font, const std::string& name, std::string& error);
+    bool ReadBaked(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error);
+
     std::vector<Glyph> _glyphs; // sorted by codepoint
     std::vector<uint8_t> _pixels;
     int _height = 0;

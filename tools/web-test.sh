@@ -35,11 +35,16 @@ if [ "$mode" = "--serve" ]; then
   exec node tools/web-test/serve.mjs build/web/app/web "${2:-8080}"
 fi
 
+# The simulation of both builds, for the figures they must print alike.
+cmake --build --preset web --target bakeline_run_figures
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target bakeline_run_figures
+
 cd tools/web-test
 # The lock file pins playwright-core; it drives Debian's chromium and downloads no browser.
 if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 started=$SECONDS
-node --test --test-reporter=spec web.test.mjs
+node --test --test-reporter=spec determinism.test.mjs web.test.mjs
 echo "web-test: browser tests took $((SECONDS - started)) s; the start screen is in tools/web-test/out/start-screen.png"

@@ -42,6 +42,8 @@ std::unique_ptr<BrowserPage> BrowserPage::Open(const std::string& canvasSelector
     attributes.depth = EM_TRUE;
     attributes.antialias = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer draws with WebGL 2's core alone; turning every extension on costs the start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(canvasSelector.c_str(), &attributes);
     if (context <= 0) {
@@ -51,6 +53,12 @@ std::unique_ptr<BrowserPage> BrowserPage::Open(const std::string& canvasSelector
     }
     emscripten_webgl_make_context_current(context);
     std::unique_ptr<BrowserPage> page(new BrowserPage(canvasSelector, context));
+    // A canvas the page has already sized keeps its drawing buffer: setting the size again, even
+    // to the same, would make the browser allocate it anew.
+    int width = 0, height = 0;
+    if (emscripten_get_canvas_element_size(canvasSelector.c_str(), &width, &height) ==
+        EMSCRIPTEN_RESULT_SUCCESS)
+        page->_bufferSize = {std::max(1, width), std::max(1, height)};
     page->Listen();
     page->FitDrawingBuffer();
     return page;

@@ -1,7 +1,7 @@
 #include "app/web/WebGame.h"
 
 #include "app/headless/SceneQuery.h"
-#include "content/LevelLoader.h"
+#include "content/CompactLevels.h"
 #include "content/MainScene.h"
 #include "game/money/CoinsManager.h"
 #include "platform/audio/AudioFacility.h"
@@ -15,6 +15,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <emscripten/em_js.h>
+
+// clang-format off
+// A moment of the start on the page's clock (performance.mark), for the page's benchmark: the
+// levels read, the context made, the scene built, the renderer ready, the first frame drawn.
+EM_JS(void, BakelineMark, (const char* name), {
+    if (typeof performance !== "undefined" && performance.mark) performance.mark(UTF8ToString(name));
+});
+// clang-format on
 
 namespace app {
 
@@ -49,7 +58,9 @@ void PrintLine(const platform::LogLine& line) {
 } // namespace
 
 std::unique_ptr<WebGame> WebGame::Start(const WebPaths& paths, std::string& error) {
-    const content::LevelSetLoad levels = content::LoadLevelSet(paths.levels);
+    BakelineMark("bakeline-main");
+    const content::LevelSetLoad levels = content::CompactLevels::Load(paths.levels);
+    BakelineMark("bakeline-levels");
     if (!levels.errors.empty()) {
         error = levels.errors.front();
         for (size_t i = 1; i < levels.errors.size(); ++i)
@@ -58,6 +69,7 @@ std::unique_ptr<WebGame> WebGame::Start(const WebPaths& paths, std::string& erro
     }
     std::unique_ptr<BrowserPage> page = BrowserPage::Open(paths.canvas, error);
     if (page == nullptr) return nullptr;
+    BakelineMark("bakeline-context");
     render::RenderSettings settings;
     settings.fontPath = paths.font;
     std::unique_ptr<WebGame> game(new WebGame(OpenSave(), std::move(page), settings));
@@ -68,7 +80,9 @@ std::unique_ptr<WebGame> WebGame::Start(const WebPaths& paths, std::string& erro
         error = "the scene is wired wrong: " + problems.front();
         return nullptr;
     }
+    BakelineMark("bakeline-scene");
     if (!game->_renderer.Initialize(error)) return nullptr;
+    BakelineMark("bakeline-renderer");
     if (!game->_renderer.FontProblem().empty())
         std::fprintf(stderr, "bakeline: %s; drawing without text\n", game->_renderer.FontProblem().c_str());
     return game;
@@ -114,6 +128,10 @@ void WebGame::Frame() {
     _session.Step(dt);
     _lastMs = now;
     _renderer.Render(world, size);
+    if (!_drawn) {
+        _drawn = true;
+        BakelineMark("bakeline-first-frame");
+    }
 }
 
 const std::string& WebGame::StateJson() {

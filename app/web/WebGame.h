@@ -14,8 +14,8 @@ namespace app {
 // Where the web build finds what it packs into the page's file system.
 struct WebPaths {
     std::string canvas = "#canvas";
-    std::string levels = "/data/levels";
-    std::string font = "/fonts/DejaVuSans-Bold.ttf";
+    std::string levels = "/data/levels.compact";       // checked and packed when the page is built
+    std::string font = "/fonts/DejaVuSans-Bold.atlas"; // baked when the page is built
 };
 
 // The game in a browser tab: the main scene over the shipped levels on the save in the page's
@@ -45,6 +45,7 @@ private:
     int64_t _pausedFrames = 0;
     bool _resuming = false;
     double _resumeStep = 0.0; // seconds the first frame after the last pause stepped
+    bool _drawn = false;      // the first frame has been drawn
     std::string _stateText;
 };
 

@@ -125,8 +125,15 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
     const bool flat = recipe.space == ParticleSpace::Screen;
     for (uint32_t i = 0; i < count; ++i) {
         Particle& p = _particles[_live++];
-        Vec3 start = flat ? Vec3(_random.Range(-1.0f, 1.0f), _random.Range(-1.0f, 1.0f), 0.0f)
-                          : _random.InsideUnitSphere();
+        Vec3 start{0.0f};
+        if (flat) {
+            // One draw per statement (a call's arguments are evaluated in an order each compiler
+            // chooses); y first, as the desktop build always drew them.
+            start.y = _random.Range(-1.0f, 1.0f);
+            start.x = _random.Range(-1.0f, 1.0f);
+        } else {
+            start = _random.InsideUnitSphere();
+        }
         if (flat && glm::dot(start, start) > 1.0f) start = glm::normalize(start);
         p.position = start * recipe.spawnRadius * scale;
         p.velocity = Direction(recipe) * _random.Range(recipe.speedMin, recipe.speedMax) * scale;

@@ -5,9 +5,10 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
-import { delimiter, dirname, join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { CHROMIUM_ARGS, findChromium } from "./chromium.mjs";
 import { contrast, decodePng, luminances } from "./png.mjs";
 import { serve } from "./serve.mjs";
 
@@ -18,16 +19,6 @@ const SAVE_KEY = "bakeline.save";
 // A phone-sized portrait page on a high-density screen, so the device pixel ratio is exercised.
 const VIEWPORT = { width: 405, height: 720 };
 const PIXEL_RATIO = 2;
-
-function findChromium() {
-  if (process.env.BAKELINE_CHROMIUM) return process.env.BAKELINE_CHROMIUM;
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-      if (folder && existsSync(join(folder, name))) return join(folder, name);
-    }
-  }
-  return null;
-}
 
 const CHROMIUM = findChromium();
 const MISSING = !CHROMIUM
@@ -44,16 +35,7 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
-    // WebGL 2 on the CPU; no traffic beyond the local server.
-    args: [
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--disable-quic",
-      "--no-first-run",
-    ],
+    args: CHROMIUM_ARGS,
   });
 });
 
