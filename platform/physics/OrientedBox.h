@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/core/FloatBits.h"
 #include "platform/core/Math.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace platform {
@@ -29,10 +29,10 @@ public:
     static bool IsUnrotated(const Quat& rotation) {
         constexpr uint32_t ONE = 0x3f800000u;
         constexpr uint32_t MAGNITUDE = 0x7fffffffu;
-        const uint32_t x = std::bit_cast<uint32_t>(rotation.x);
-        const uint32_t y = std::bit_cast<uint32_t>(rotation.y);
-        const uint32_t z = std::bit_cast<uint32_t>(rotation.z);
-        return std::bit_cast<uint32_t>(rotation.w) == ONE && ((x | y | z) & MAGNITUDE) == 0;
+        const uint32_t x = FloatBits(rotation.x);
+        const uint32_t y = FloatBits(rotation.y);
+        const uint32_t z = FloatBits(rotation.z);
+        return FloatBits(rotation.w) == ONE && ((x | y | z) & MAGNITUDE) == 0;
     }
 
     // Smallest world-axis box that holds this one.

@@ -1,13 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/FloatBits.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
@@ -30,9 +30,8 @@ bool SameBits(const T& a, const T& b) {
 bool Finite(const Vec3& v) {
     constexpr uint32_t MAGNITUDE = 0x7fffffffu;
     constexpr uint32_t INFINITE = 0x7f800000u;
-    return (std::bit_cast<uint32_t>(v.x) & MAGNITUDE) < INFINITE &&
-           (std::bit_cast<uint32_t>(v.y) & MAGNITUDE) < INFINITE &&
-           (std::bit_cast<uint32_t>(v.z) & MAGNITUDE) < INFINITE;
+    return (FloatBits(v.x) & MAGNITUDE) < INFINITE && (FloatBits(v.y) & MAGNITUDE) < INFINITE &&
+           (FloatBits(v.z) & MAGNITUDE) < INFINITE;
 }
 
 // Marks the delivery for the duration of a scope, also when a handler throws.
