@@ -2,7 +2,8 @@
 //
 //   bench_physics [benchmark flags]
 //       every implementation on every workload, each first checked against the brute-force
-//       oracle over 300 steps (a mismatch fails the run), then timed; a summary at the end.
+//       oracle over 300 steps (a mismatch fails the run), then timed (the median of 5
+//       repetitions of at least 0.2 s); a summary at the end.
 //   bench_physics --callgrind=IMPLEMENTATION,N,M [--steps=K]
 //       one implementation on W(N, M): the 300 checked steps, then K more (default 1000) inside
 //       CallgrindMeasuredSteps, so that
@@ -39,6 +40,10 @@ namespace {
 
 constexpr int CHECKED_STEPS = 300;
 constexpr int INSTRUCTION_STEPS = 1000;
+// The machine is shared: each figure is the median of a few short repetitions, so that a burst of
+// load elsewhere moves it less than it would move one long run.
+constexpr int REPETITIONS = 5;
+constexpr double MIN_TIME = 0.2;
 const std::vector<std::string> PASSES = {"ours-world", "ours-flat", "box2d-query", "bullet-dbvt"};
 
 std::unique_ptr<ContactPass> MakePass(const std::string& name, const Workload& workload) {
@@ -208,7 +213,10 @@ int Main(int argc, char** argv) {
             Slot* slot = slots.back().get();
             benchmark::RegisterBenchmark((c->workload.Name() + "/" + pass).c_str(),
                                          [slot](benchmark::State& state) { Measure(state, *slot); })
-                ->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(MIN_TIME)
+                ->Repetitions(REPETITIONS)
+                ->ReportAggregatesOnly(true);
         }
     }
     int count = static_cast<int>(rest.size());

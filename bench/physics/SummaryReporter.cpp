@@ -89,8 +89,9 @@ bool SummaryReporter::PrintSummary(const std::vector<std::string>& workloads,
 void SummaryReporter::PrintTimes(const std::vector<std::string>& workloads,
                                  const std::vector<std::string>& passes) const {
     fmt::print(
-        "\nContact pass, microseconds per step (pair counts of 300 steps checked against the "
-        "brute-force oracle first);\na ratio is the peer's time over ours (above 1: ours is faster)\n");
+        "\nContact pass, microseconds per step, the median of the repetitions (pair counts of 300 steps "
+        "checked against the\nbrute-force oracle first); a ratio is the peer's time over ours (above 1: "
+        "ours is faster)\n");
     fmt::print("{:<14}{:>11}", "workload", "pairs/step");
     for (const std::string& p : passes)
         fmt::print("{:>14}", p);

@@ -12,7 +12,8 @@ namespace platform {
 // A box on its object: centre and size in the object's local space; a trigger volume when
 // isTrigger is set. It takes part in contacts while it is enabled and its object is active; the
 // world's PhysicsWorld knows it from OnCreate to OnDestroy. The fields may change at any time;
-// the next physics step sees the change.
+// the next physics step sees the change. They assign and convert like plain values; Get() reads
+// one where a conversion does not happen by itself (`size.Get().x`, a template argument).
 class BoxCollider final : public Component {
 public:
     ColliderField<Vec3> center{*this, Vec3(0.0f)};

@@ -53,9 +53,9 @@ PhysicsWorld::PhysicsWorld(World& world) : _world(world) {}
 // ---------------------------------------------------------------- registry
 
 inline void PhysicsWorld::Queue(uint32_t index) {
-    Proxy& proxy = _proxies[index];
-    if (proxy.queued) return;
-    proxy.queued = true;
+    Link& link = _links[index];
+    if (link.queued) return;
+    link.queued = true;
     _queue[_queued++] = index; // room for every proxy, each queued once
 }
 
@@ -70,6 +70,7 @@ void PhysicsWorld::Register(BoxCollider& collider) {
         index = static_cast<uint32_t>(_proxies.size());
         _proxies.emplace_back();
         _tags.emplace_back();
+        _links.emplace_back();
         if (_queue.size() < _proxies.size()) _queue.resize(_proxies.capacity());
     }
     Proxy& proxy = _proxies[index];
@@ -81,7 +82,7 @@ void PhysicsWorld::Register(BoxCollider& collider) {
     tag.serial = _nextSerial++;
     const uint32_t slot = collider.GetGameObject().SlotIndex();
     if (slot >= _objectProxies.size()) _objectProxies.resize(slot + 1, NO_PROXY);
-    proxy.next = _objectProxies[slot];
+    _links[index] = Link{_objectProxies[slot], false};
     _objectProxies[slot] = index;
     collider._proxy = index;
     Queue(index); // the next step places it
@@ -106,8 +107,8 @@ void PhysicsWorld::Unregister(BoxCollider& collider) {
 void PhysicsWorld::Unlink(uint32_t index, uint32_t slot) {
     uint32_t* link = &_objectProxies[slot];
     while (*link != index)
-        link = &_proxies[*link].next;
-    *link = _proxies[index].next;
+        link = &_links[*link].next;
+    *link = _links[index].next;
 }
 
 void PhysicsWorld::EndContacts(BoxCollider& collider) {
@@ -137,7 +138,7 @@ void PhysicsWorld::RemoveBody(GameObject& object) {
 inline void PhysicsWorld::QueueObject(const GameObject& object) {
     const uint32_t slot = object.SlotIndex();
     if (slot >= _objectProxies.size()) return;
-    for (uint32_t i = _objectProxies[slot]; i != NO_PROXY; i = _proxies[i].next)
+    for (uint32_t i = _objectProxies[slot]; i != NO_PROXY; i = _links[i].next)
         Queue(i);
 }
 
@@ -209,7 +210,7 @@ inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider)
 void PhysicsWorld::RefreshBox(uint32_t index) {
     Proxy& proxy = _proxies[index];
     Tag& tag = _tags[index];
-    proxy.queued = false;
+    _links[index].queued = false;
     const BoxCollider* collider = tag.collider;
     if (collider == nullptr) return; // released: out of the broad phase already
     // The same as IsActiveAndEnabled while no activation hook is running, and the physics never
@@ -282,38 +283,54 @@ void PhysicsWorld::Rebuild(uint32_t index) {
     Box& entry = proxy.entry;
     const BoxCollider& collider = *tag.collider;
     const Transform& t = *proxy.transform;
+    // Computed in locals and stored once: reading back fields just stored piecewise stalls.
+    const Vec3 center = collider.center;
+    const Vec3 size = collider.size;
     proxy.stale = false;
-    proxy.center = collider.center;
-    proxy.size = collider.size;
+    proxy.center = center;
+    proxy.size = size;
     proxy.root = t.Parent() == nullptr;
     bool unrotated = false;
     if (proxy.root) {
+        const Quat rotation = t.LocalRotation();
         proxy.position = t.LocalPosition();
-        proxy.rotation = t.LocalRotation();
+        proxy.rotation = rotation;
         proxy.scale = t.LocalScale();
-        unrotated = OrientedBox::IsUnrotated(proxy.rotation);
+        unrotated = OrientedBox::IsUnrotated(rotation);
     } else {
         proxy.placement = t.LocalToWorld();
         unrotated = OrientedBox::IsUnrotated(t.Rotation());
     }
+    Vec3 min;
+    Vec3 max;
     if (proxy.root && unrotated) {
         // OrientedBox::FromPose's own shortcut, without testing the rotation again.
-        proxy.box.center = proxy.position + proxy.scale * proxy.center;
+        const Vec3 scale = t.LocalScale();
+        const Vec3 middle = t.LocalPosition() + scale * center;
+        const Vec3 half = glm::abs(size * scale) * 0.5f;
+        proxy.box.center = middle;
         proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-        proxy.box.halfExtents = glm::abs(proxy.size * proxy.scale) * 0.5f;
+        proxy.box.halfExtents = half;
+        min = middle - half;
+        max = middle + half;
+        tag.aligned = true;
     } else {
-        proxy.box = BoxCollider::WorldBox(t, collider.center, collider.size);
-    }
-    tag.aligned = unrotated || proxy.box.IsAxisAligned();
-    if (unrotated) { // the general bounds give the same, the long way
-        entry.min = proxy.box.center - proxy.box.halfExtents;
-        entry.max = proxy.box.center + proxy.box.halfExtents;
-    } else {
-        proxy.box.Bounds(entry.min, entry.max);
+        proxy.box = BoxCollider::WorldBox(t, center, size);
+        tag.aligned = unrotated || proxy.box.IsAxisAligned();
+        if (unrotated) { // the general bounds give the same, the long way
+            min = proxy.box.center - proxy.box.halfExtents;
+            max = proxy.box.center + proxy.box.halfExtents;
+        } else {
+            proxy.box.Bounds(min, max);
+        }
     }
     const bool wasFinite = proxy.finite;
-    proxy.finite = Finite(entry.min) && Finite(entry.max);
-    if (proxy.finite) return;
+    proxy.finite = Finite(min) && Finite(max);
+    if (proxy.finite) {
+        entry.min = min;
+        entry.max = max;
+        return;
+    }
     // Out of the broad phase; its contacts end without notices.
     entry.min = entry.max = Vec3(std::numeric_limits<float>::infinity());
     if (wasFinite) ++tag.epoch;
@@ -360,7 +377,7 @@ void PhysicsWorld::FindContacts() {
         if (!(_tags[pair.a].aligned && _tags[pair.b].aligned) &&
             !_proxies[pair.a].box.Overlaps(_proxies[pair.b].box))
             continue;
-        _contacts.push_back(MakeContact(pair.a, pair.b));
+        MakeContact(pair.a, pair.b, _contacts.emplace_back());
     }
     SortContacts();
 }
@@ -387,11 +404,12 @@ void PhysicsWorld::SortContacts() {
     }
 }
 
-PhysicsWorld::Contact PhysicsWorld::MakeContact(uint32_t x, uint32_t y) const {
+void PhysicsWorld::MakeContact(uint32_t x, uint32_t y, Contact& contact) const {
+    // Written in place: a contact built apart and copied in whole would be read back before its
+    // field-by-field stores have landed, which stalls.
     if (_tags[y].serial < _tags[x].serial) std::swap(x, y);
     const Tag& px = _tags[x];
     const Tag& py = _tags[y];
-    Contact contact{};
     contact.key = (static_cast<uint64_t>(px.serial) << 32) | py.serial;
     contact.a = x;
     contact.b = y;
@@ -399,7 +417,6 @@ PhysicsWorld::Contact PhysicsWorld::MakeContact(uint32_t x, uint32_t y) const {
     contact.epochB = py.epoch;
     contact.bFirst = TellsFirst(py, px);
     contact.notice = Notice::Enter;
-    return contact;
 }
 
 bool PhysicsWorld::TellsFirst(const Tag& x, const Tag& y) {
@@ -450,37 +467,26 @@ void PhysicsWorld::Deliver() {
     _deliveryEndings = _endings;
     for (const Contact& contact : _lastContacts)
         if (contact.notice == Notice::Exit) Deliver(contact);
-    for (size_t i = 0; i < _contacts.size(); ++i) {
-        Prefetch(i);
-        Deliver(_contacts[i]);
-    }
+    Prefetch();
+    for (const Contact& contact : _contacts)
+        Deliver(contact);
 }
 
-void PhysicsWorld::Prefetch(size_t i) const {
-    // The notices go to objects spread over the whole level, one chain of pointers each (the
-    // collider, its object, the object's component list). Fetching each link a few contacts ahead,
-    // once the link before has arrived, keeps the delivery from waiting on memory at every one.
-    // Only live colliders are followed; a prefetch itself never faults.
-    constexpr size_t TAG = 16;
-    constexpr size_t COLLIDER = 12;
-    constexpr size_t OBJECT = 8;
-    constexpr size_t COMPONENTS = 4;
-    const size_t n = _contacts.size();
-    const auto sides = [&](size_t k, auto&& fetch) {
-        if (k >= n) return;
-        fetch(_contacts[k].a);
-        fetch(_contacts[k].b);
+void PhysicsWorld::Prefetch() const {
+    // The notices go to objects spread over the whole level, one chain of pointers each: the
+    // collider, its object, the object's component list. Asking for one link of every chain at
+    // once, then for the next, lets the fetches overlap instead of each notice waiting on memory
+    // link by link. The tags were read moments ago; only live colliders are followed, and a
+    // prefetch itself never faults.
+    const auto each = [this](auto&& fetch) {
+        for (const Contact& contact : _contacts) {
+            if (const BoxCollider* c = _tags[contact.a].collider) fetch(*c);
+            if (const BoxCollider* c = _tags[contact.b].collider) fetch(*c);
+        }
     };
-    sides(i + TAG, [&](uint32_t proxy) { __builtin_prefetch(&_tags[proxy]); });
-    sides(i + COLLIDER, [&](uint32_t proxy) { __builtin_prefetch(_tags[proxy].collider); });
-    sides(i + OBJECT, [&](uint32_t proxy) {
-        if (const BoxCollider* c = _tags[proxy].collider)
-            __builtin_prefetch(&c->GetGameObject().Components());
-    });
-    sides(i + COMPONENTS, [&](uint32_t proxy) {
-        if (const BoxCollider* c = _tags[proxy].collider)
-            __builtin_prefetch(c->GetGameObject().Components().data());
-    });
+    each([](const BoxCollider& c) { __builtin_prefetch(&c); });
+    each([](const BoxCollider& c) { __builtin_prefetch(&c.GetGameObject().Components()); });
+    each([](const BoxCollider& c) { __builtin_prefetch(c.GetGameObject().Components().data()); });
 }
 
 void PhysicsWorld::Deliver(const Contact& contact) {

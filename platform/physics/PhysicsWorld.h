@@ -114,14 +114,18 @@ private:
         uint8_t flags = 0;
         bool aligned = false; // its box is its bounds
     };
+    // What marking a collider reads, packed apart as well: a transform change marks without
+    // touching the proxy.
+    struct Link {
+        uint32_t next = NO_PROXY; // the next collider on the same object
+        bool queued = false;      // in _queue, to be refreshed by the next step
+    };
     // The rest of one registered collider. The transform pointer lives as long as the collider.
     struct Proxy {
         const Transform* transform = nullptr;
-        uint32_t next = NO_PROXY; // the next collider on the same object
-        uint64_t changed = 0;     // the step that last changed its entry
-        Box entry;                // as the broad phase has it
+        uint64_t changed = 0; // the step that last changed its entry
+        Box entry;            // as the broad phase has it
         Place place = Place::None;
-        bool queued = false;   // in _queue, to be refreshed by the next step
         bool restless = false; // in _restless
         bool stale = true;     // the box below was not built yet
         bool finite = true;
@@ -177,13 +181,13 @@ private:
     uint32_t BodyOf(const Transform& transform) const;
     void FindContacts();
     void SortContacts();
-    Contact MakeContact(uint32_t x, uint32_t y) const;
+    void MakeContact(uint32_t x, uint32_t y, Contact& contact) const;
     static bool TellsFirst(const Tag& x, const Tag& y);
     void MatchLastStep();
     bool Intact(const Side& side) const;
     bool Exists(const Side& side) const;
     void Deliver();
-    void Prefetch(size_t i) const;
+    void Prefetch() const;
     void Deliver(const Contact& contact);
     void Notify(const Side& receiver, const Side& other, Notice notice);
     bool CurrentBox(uint32_t index, OrientedBox& box) const;
@@ -191,6 +195,7 @@ private:
     World& _world;
     std::vector<Proxy> _proxies;
     std::vector<Tag> _tags;               // by proxy
+    std::vector<Link> _links;             // by proxy
     std::vector<uint32_t> _free;          // proxies ready for reuse
     std::vector<uint32_t> _released;      // unregistered; reusable once the broad phase compacted
     std::vector<uint16_t> _bodies;        // Rigidbody count per object slot

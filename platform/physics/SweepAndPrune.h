@@ -62,6 +62,7 @@ private:
     static constexpr uint32_t NO_SLOT = 0xffffffffu;
     static constexpr uint32_t REMOVED = 0xffffffffu; // body of a removed entry
 
+    static uint32_t Tagged(uint32_t index, uint8_t flags);
     static Item Pack(uint32_t index, const Box& box);
     void Sort();
     void FullSort();
@@ -71,15 +72,25 @@ private:
     size_t _removed = 0;          // entries waiting for Compact
 };
 
-inline SweepAndPrune::Item SweepAndPrune::Pack(uint32_t index, const Box& box) {
+inline uint32_t SweepAndPrune::Tagged(uint32_t index, uint8_t flags) {
     uint32_t tagged = index;
-    if ((box.flags & Box::ACTIVE) != 0) tagged |= ACTIVE_BIT;
-    if ((box.flags & Box::TRIGGER) != 0) tagged |= TRIGGER_BIT;
-    return {box.min, box.max, box.body, tagged};
+    if ((flags & Box::ACTIVE) != 0) tagged |= ACTIVE_BIT;
+    if ((flags & Box::TRIGGER) != 0) tagged |= TRIGGER_BIT;
+    return tagged;
+}
+
+inline SweepAndPrune::Item SweepAndPrune::Pack(uint32_t index, const Box& box) {
+    return {box.min, box.max, box.body, Tagged(index, box.flags)};
 }
 
 inline void SweepAndPrune::Update(uint32_t index, const Box& box) {
-    _items[_slots[index]] = Pack(index, box);
+    // Field by field: an item packed apart and copied in whole is read back before its stores
+    // have landed, which stalls.
+    Item& item = _items[_slots[index]];
+    item.min = box.min;
+    item.max = box.max;
+    item.body = box.body;
+    item.tagged = Tagged(index, box.flags);
 }
 
 template <class Visit>
