@@ -213,9 +213,9 @@ void PhysicsWorld::RefreshBox(uint32_t index) {
     _links[index].queued = false;
     const BoxCollider* collider = tag.collider;
     if (collider == nullptr) return; // released: out of the broad phase already
-    // The same as IsActiveAndEnabled while no activation hook is running, and the physics never
-    // steps inside one.
-    const bool live = collider->IsEnabled() && collider->GetGameObject().ActiveInHierarchy();
+    // Enabled on an active object (the physics never steps inside an activation hook, where the
+    // two could differ); read from the collider, so that its object's flags stay out of cache.
+    const bool live = collider->IsActiveAndEnabled();
     const bool moved = live && Moved(proxy, *collider);
     if (moved) Rebuild(index);
     uint32_t body = proxy.entry.body;

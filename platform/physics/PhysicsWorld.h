@@ -121,7 +121,7 @@ private:
         bool queued = false;      // in _queue, to be refreshed by the next step
     };
     // The rest of one registered collider. The transform pointer lives as long as the collider.
-    struct Proxy {
+    struct alignas(64) Proxy { // what a box without a parent reads fills its first three lines
         const Transform* transform = nullptr;
         uint64_t changed = 0; // the step that last changed its entry
         Box entry;            // as the broad phase has it
