@@ -17,7 +17,7 @@ fi
 once() {
   local err
   err="$(mktemp)"
-  if timeout 600 "$1" --benchmark_min_time=0.001 >/dev/null 2>"$err"; then
+  if BAKELINE_BENCH_QUICK=1 timeout 600 "$1" --benchmark_min_time=0.001 >/dev/null 2>"$err"; then
     rm -f "$err"
   else
     echo "bench-once: $(basename "$1") failed:"

@@ -8,8 +8,10 @@
 #include "app/headless/BalanceRunner.h"
 #include "app/headless/MainSceneBridge.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -18,6 +20,12 @@ namespace {
 
 // Enough runs that eight threads each get a few, few enough that the single thread takes seconds.
 constexpr int RUNS_PER_PROFILE = 32;
+
+// tools/bench-once.sh only checks that every benchmark still runs: one run of one level then.
+bool Quick() {
+    const char* quick = std::getenv("BAKELINE_BENCH_QUICK");
+    return quick != nullptr && *quick != '\0' && *quick != '0';
+}
 
 std::vector<content::LevelFile> Levels() {
     app::scene::Levels levels = app::scene::LoadLevels(app::scene::LevelsFolder());
@@ -30,7 +38,8 @@ app::BalancePlan Plan(size_t levelCount) {
     app::BalancePlan plan;
     plan.profiles = {app::PlayerProfile::Expert(), app::PlayerProfile::Casual(),
                      app::PlayerProfile::Novice()};
-    plan.runs = RUNS_PER_PROFILE;
+    plan.runs = Quick() ? 1 : RUNS_PER_PROFILE;
+    if (Quick()) levelCount = std::min<size_t>(levelCount, 1);
     for (size_t i = 1; i <= levelCount; ++i)
         plan.levels.push_back(static_cast<int>(i));
     return plan;

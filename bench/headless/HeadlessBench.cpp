@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -221,7 +222,9 @@ void BM_SoundCostPerFrame(benchmark::State& state) {
             return;
         }
         std::vector<double> on, off;
-        for (int round = 0; round < 5; ++round) {
+        const char* quick = std::getenv("BAKELINE_BENCH_QUICK");
+        const int rounds = quick != nullptr && *quick != '\0' && *quick != '0' ? 1 : 5;
+        for (int round = 0; round < rounds; ++round) {
             off.push_back(ReplaySeconds(levels, recording, false));
             on.push_back(ReplaySeconds(levels, recording, true));
         }
