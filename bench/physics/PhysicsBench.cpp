@@ -3,7 +3,8 @@
 //   bench_physics [benchmark flags]
 //       every implementation on every workload, each first checked against the brute-force
 //       oracle over 300 steps (a mismatch fails the run), then timed (the median of 5
-//       repetitions of at least 0.2 s); a summary at the end.
+//       repetitions of at least 0.2 s, the repetitions of all of them in random order); a
+//       summary at the end.
 //   bench_physics --callgrind=IMPLEMENTATION,N,M [--steps=K]
 //       one implementation on W(N, M): the 300 checked steps, then K more (default 1000) inside
 //       CallgrindMeasuredSteps, so that
@@ -186,7 +187,11 @@ int Main(int argc, char** argv) {
     std::optional<CallgrindRun> callgrind;
     int steps = INSTRUCTION_STEPS;
     bool instructions = true;
-    std::vector<char*> rest = {argv[0]};
+    // Repetitions in random order over all the benchmarks, so that a burst of load elsewhere
+    // falls on a few repetitions of many of them rather than on all of one (a flag given on the
+    // command line comes later and wins).
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> rest = {argv[0], interleave};
     for (int i = 1; i < argc; ++i) {
         if (auto run = ParseCallgrind(argv[i])) {
             callgrind = run;

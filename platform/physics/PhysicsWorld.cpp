@@ -369,10 +369,7 @@ void PhysicsWorld::FindContacts() {
     }
     std::swap(_contacts, _lastContacts);
     _contacts.clear();
-    constexpr size_t AHEAD = 8; // pairs: the static side's tag is far from the last one's
-    for (size_t k = 0; k < _pairs.size(); ++k) {
-        if (k + AHEAD < _pairs.size()) __builtin_prefetch(&_tags[_pairs[k + AHEAD].b]);
-        const SweepAndPrune::Pair& pair = _pairs[k];
+    for (const SweepAndPrune::Pair& pair : _pairs) {
         // The bounds of two boxes along the world axes are the boxes themselves.
         if (!(_tags[pair.a].aligned && _tags[pair.b].aligned) &&
             !_proxies[pair.a].box.Overlaps(_proxies[pair.b].box))
@@ -467,26 +464,8 @@ void PhysicsWorld::Deliver() {
     _deliveryEndings = _endings;
     for (const Contact& contact : _lastContacts)
         if (contact.notice == Notice::Exit) Deliver(contact);
-    Prefetch();
     for (const Contact& contact : _contacts)
         Deliver(contact);
-}
-
-void PhysicsWorld::Prefetch() const {
-    // The notices go to objects spread over the whole level, one chain of pointers each: the
-    // collider, its object, the object's component list. Asking for one link of every chain at
-    // once, then for the next, lets the fetches overlap instead of each notice waiting on memory
-    // link by link. The tags were read moments ago; only live colliders are followed, and a
-    // prefetch itself never faults.
-    const auto each = [this](auto&& fetch) {
-        for (const Contact& contact : _contacts) {
-            if (const BoxCollider* c = _tags[contact.a].collider) fetch(*c);
-            if (const BoxCollider* c = _tags[contact.b].collider) fetch(*c);
-        }
-    };
-    each([](const BoxCollider& c) { __builtin_prefetch(&c); });
-    each([](const BoxCollider& c) { __builtin_prefetch(&c.GetGameObject().Components()); });
-    each([](const BoxCollider& c) { __builtin_prefetch(c.GetGameObject().Components().data()); });
 }
 
 void PhysicsWorld::Deliver(const Contact& contact) {

@@ -187,7 +187,6 @@ private:
     bool Intact(const Side& side) const;
     bool Exists(const Side& side) const;
     void Deliver();
-    void Prefetch() const;
     void Deliver(const Contact& contact);
     void Notify(const Side& receiver, const Side& other, Notice notice);
     bool CurrentBox(uint32_t index, OrientedBox& box) const;
