@@ -1,5 +1,7 @@
 #include "platform/store/BrowserStore.h"
 
+#include "platform/core/JsonText.h"
+
 #include <cstdint>
 #include <ctime>
 #include <fmt/format.h>
@@ -82,11 +84,15 @@ struct Decoded {
 
 Decoded Decode(const std::string& text) {
     Decoded out;
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        out.unreadable = "it is not JSON";
+    // Read with a limit on nesting: a document nested far deeper than a save would otherwise
+    // overflow the stack when its entries are copied or written.
+    JsonReading reading = JsonText::Read(text);
+    if (!reading.Ok()) {
+        const bool tooDeep = reading.error.find("nested deeper") != std::string::npos;
+        out.unreadable = tooDeep ? "its lists and objects are nested deeper than a save's" : "it is not JSON";
         return out;
     }
+    const json document = std::move(reading.value);
     if (!document.is_object() || document.value("format", json()) != BrowserStore::FORMAT) {
         out.unreadable =
             fmt::format("it is not a save of this game (expected \"format\": \"{}\")", BrowserStore::FORMAT);

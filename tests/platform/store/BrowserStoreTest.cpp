@@ -87,6 +87,20 @@ TEST(BrowserStore, AnUnreadableSaveIsCopiedAsideOnceAndTheGameStartsAfresh) {
         {"{\"format\":\"bakeline-save\",\"version\":\"1\",\"entries\":{}}", "version is \"1\""},
         {"{\"format\":\"bakeline-save\",\"version\":1,\"entries\":[]}", "no \"entries\" object"},
     };
+    // An entry nested 50,000 deep: copying or writing it would overflow the stack.
+    const std::string deep =
+        "{\"format\":\"bakeline-save\",\"version\":1,\"entries\":{\"k\":" + std::string(50000, '[') +
+        std::string(50000, ']') + "}}";
+    {
+        FakePage page;
+        page.items["bakeline.save"] = deep;
+        auto opened = BrowserStore::Open(page.Storage());
+        ASSERT_NE(opened.store, nullptr);
+        EXPECT_TRUE(opened.store->Entries().empty());
+        ASSERT_FALSE(opened.warnings.empty());
+        EXPECT_NE(opened.warnings.front().find("nested deeper than a save's"), std::string::npos)
+            << opened.warnings.front();
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         FakePage page;
