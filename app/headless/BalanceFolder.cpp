@@ -9,9 +9,8 @@
 
 namespace app {
 
-namespace {
-
-bool WriteText(const std::filesystem::path& file, const std::string& text, std::string& error) {
+bool BalanceFolder::WriteText(const std::filesystem::path& file, const std::string& text,
+                              std::string& error) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -21,8 +20,6 @@ bool WriteText(const std::filesystem::path& file, const std::string& text, std::
     }
     return true;
 }
-
-} // namespace
 
 void BalanceFolder::Sort(const BalancePlan& plan, std::vector<BalanceRecord>& records) {
     std::stable_sort(records.begin(), records.end(), [&plan](const BalanceRecord& a, const BalanceRecord& b) {

@@ -17,6 +17,9 @@ public:
     static constexpr const char* PLAN = "plan.json";
     static constexpr const char* RUNS = "runs.jsonl";
 
+    // Writes a file of the report whole; false with a message naming it when it cannot.
+    static bool WriteText(const std::filesystem::path& file, const std::string& text, std::string& error);
+
     struct Data {
         BalancePlan plan;
         std::vector<BalanceRecord> records;

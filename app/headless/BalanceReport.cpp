@@ -1,5 +1,6 @@
 #include "app/headless/BalanceReport.h"
 
+#include "app/headless/BalanceFolder.h"
 #include "app/headless/BalanceLevelPicture.h"
 #include "app/headless/BalanceOverview.h"
 #include "app/headless/BalanceStyle.h"
@@ -14,17 +15,6 @@
 namespace app {
 
 namespace {
-
-bool WriteText(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error = fmt::format("cannot write '{}'", file.string());
-        return false;
-    }
-    return true;
-}
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -168,13 +158,13 @@ std::string BalanceReport::Page(const std::vector<BalanceKeeper::Kept>& kept) co
 bool BalanceReport::Write(const std::filesystem::path& folder, int threads,
                           const std::vector<BalanceKeeper::Kept>& kept, std::vector<std::string>& written,
                           std::string& error) const {
-    if (!WriteText(folder / SUMMARY, _summary.ToJson().dump(2) + '\n', error) ||
-        !WriteText(folder / "summary.txt", _summary.Table(), error))
+    if (!BalanceFolder::WriteText(folder / SUMMARY, _summary.ToJson().dump(2) + '\n', error) ||
+        !BalanceFolder::WriteText(folder / "summary.txt", _summary.Table(), error))
         return false;
     written.push_back(SUMMARY);
     written.push_back("summary.txt");
     if (!Pictures(folder, threads, written, error)) return false;
-    if (!WriteText(folder / "index.html", Page(kept), error)) return false;
+    if (!BalanceFolder::WriteText(folder / "index.html", Page(kept), error)) return false;
     written.push_back("index.html");
     return true;
 }
