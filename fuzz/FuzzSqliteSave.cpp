@@ -26,12 +26,6 @@ std::vector<fs::path> AsideFiles(const fs::path& save) {
     return aside;
 }
 
-bool Damaged(const platform::SqliteStoreOpening& opening) {
-    for (const std::string& warning : opening.warnings)
-        if (warning.find("is damaged") != std::string::npos) return true;
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         platform::SqliteStoreOpening opening = platform::OpenSqliteStore(save);
         fuzz::Require(opening.store != nullptr || !opening.error.empty(), "a store or why there is none");
-        if (Damaged(opening)) {
+        // Told by the opening, not read from its warnings, which quote the save's own keys.
+        if (!opening.movedAside.empty()) {
             const std::vector<fs::path> aside = AsideFiles(save);
-            fuzz::Require(aside.size() == 1, "one copy of the damaged save");
+            fuzz::Require(aside.size() == 1 && aside.front() == opening.movedAside,
+                          "one copy of the damaged save");
             fuzz::Require(fuzz::FileBytes(aside.front()) == bytes, "the damaged save is kept as it was");
         }
         if (!opening.store) return 0;

@@ -202,11 +202,10 @@ SqliteStoreOpening OpenSqliteStore(const fs::path& file) {
     if (!CreateMissing(file, out)) return out;
     Attempt a = TryOpen(file);
     if (a.inspection.verdict == Verdict::Damaged) {
-        fs::path aside;
-        if (!SqliteSaveFile::MoveAside(file, aside, out.error)) return out;
+        if (!SqliteSaveFile::MoveAside(file, out.movedAside, out.error)) return out;
         out.warnings.push_back(
             fmt::format("the save file '{}' is damaged ({}); moved it to '{}' and starting afresh",
-                        file.string(), a.inspection.reason, aside.string()));
+                        file.string(), a.inspection.reason, out.movedAside.string()));
         if (!CreateSave(file, out.error)) return out;
         a = TryOpen(file);
     }

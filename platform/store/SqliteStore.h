@@ -22,6 +22,7 @@ struct SqliteStoreOpening {
     std::vector<std::string> warnings;  // the store is usable; something was set right on the way
     std::string error;                  // why there is no store (names the path)
     bool inUse = false;                 // no store because another process has the save open
+    std::filesystem::path movedAside;   // where a damaged save was moved to, when it was
 };
 
 // Opens the save file at `file`, creating it and its directory when missing, and loads every key.
