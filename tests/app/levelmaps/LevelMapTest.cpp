@@ -3,6 +3,7 @@
 #include "app/levelmaps/LevelMapPainter.h"
 #include "app/levelmaps/LevelMapRaster.h"
 #include "content/LevelLoader.h"
+#include "tests/render/PngFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,31 @@ TEST(LevelMapRaster, BlendsShapesAndText) {
         for (int x = 0; x < 60; ++x)
             inked += text.At(x, y).r < 0.5f ? 1 : 0;
     EXPECT_GT(inked, 10);
+}
+
+// The raster counts rows from the top, as the page is read; the buffer under it keeps them from
+// the bottom. The PNG must come out the right way up, and a pasted picture is cut at the edges.
+TEST_F(MapFolder, ThePictureIsWrittenTopRowFirstAndPastesAreCut) {
+    const Vec4 white{1.0f, 1.0f, 1.0f, 1.0f}, red{1.0f, 0.0f, 0.0f, 1.0f}, blue{0.0f, 0.0f, 1.0f, 1.0f};
+    LevelMapRaster raster(8, 6, white);
+    raster.FillRect(0.0f, 0.0f, 8.0f, 2.0f, red);
+    LevelMapRaster stamp(3, 3, blue);
+    raster.Draw(stamp, 6, 4);
+    EXPECT_EQ(raster.At(7, 5), blue);
+    EXPECT_EQ(raster.At(5, 5), white);
+    EXPECT_EQ(raster.At(6, 3), white);
+
+    std::string error;
+    ASSERT_TRUE(raster.WritePng(dir / "top.png", error)) << error;
+    const render::PixelBuffer back = rendertest::LoadPng((dir / "top.png").string());
+    ASSERT_EQ(back.Width(), 8);
+    ASSERT_EQ(back.Height(), 6);
+    // The buffer read back has row 0 at the bottom: the red band is its last two rows.
+    EXPECT_EQ(back.At(0, 5), red);
+    EXPECT_EQ(back.At(0, 4), red);
+    EXPECT_EQ(back.At(0, 3), white);
+    EXPECT_EQ(back.At(7, 0), blue);
+    EXPECT_EQ(back.At(5, 0), white);
 }
 
 } // namespace
