@@ -24,7 +24,7 @@ bakeline_web_header_library(glm::glm glm)
 bakeline_web_header_library(nlohmann_json::nlohmann_json nlohmann)
 # fmt's compiled part is built into every unit that needs it; there is no library to link.
 bakeline_web_header_library(fmt::fmt fmt FMT_HEADER_ONLY)
-# stb_truetype and stb_image_write; render/ compiles their implementation itself.
+# stb_truetype and stb_image_write; render/model/ compiles their implementation itself.
 bakeline_web_header_library(bakeline_stb stb)
 
 # Debian's toolchain runs its JavaScript optimiser with the system's node, which finds the modules

@@ -12,8 +12,8 @@
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
-#include "render/MeshNames.h"
-#include "render/MotionNames.h"
+#include "render/model/MeshNames.h"
+#include "render/model/MotionNames.h"
 
 namespace content {
 

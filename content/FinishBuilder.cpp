@@ -19,8 +19,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "render/MeshNames.h"
-#include "render/MotionNames.h"
+#include "render/model/MeshNames.h"
+#include "render/model/MotionNames.h"
 
 namespace content {
 

@@ -6,7 +6,7 @@
 #include "game/flow/Level.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
-#include "render/MeshNames.h"
+#include "render/model/MeshNames.h"
 
 #include <algorithm>
 #include <cmath>

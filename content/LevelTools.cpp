@@ -1,7 +1,7 @@
 #include "content/LevelTools.h"
 
 #include "content/LevelLoader.h"
-#include "render/MeshNames.h"
+#include "render/model/MeshNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
-// The maker's tools for level files: a check of a whole level folder (every fault of every file,
-// the loader's and the design rules'), and a top-down map picture of one level with its pieces
-// drawn and labelled. The command line calls them for `bakeline levels check | map`.
+// The maker's tool for level files: a check of a whole level folder (every fault of every file,
+// the loader's and the design rules'). The command line calls it for `bakeline levels check`; the
+// map pictures of `levels map` are drawn in app/levelmaps.
 #include "content/LevelFile.h"
 
 #include <filesystem>
@@ -22,10 +22,5 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& folder);
 // piece, a free lane past every obstacle (a moving one blocks all of its sweep) and pit, gates at one place
 // not overlapping, and decorations with meshes the renderer has.
 std::vector<std::string> CheckLevelDesign(const LevelFile& level);
-
-// Draws the level seen from above into a PNG: the track from its start place to the end line with every
-// piece drawn and labelled, the start place, and a legend. False with a message on failure (the
-// font or the file cannot be used); nothing is written then.
-bool DrawLevelMap(const LevelFile& level, const std::filesystem::path& png, std::string& error);
 
 } // namespace content

@@ -22,7 +22,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/World.h"
-#include "render/MeshNames.h"
+#include "render/model/MeshNames.h"
 
 #include <cstdlib>
 #include <fmt/format.h>

@@ -19,7 +19,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/World.h"
-#include "render/MeshNames.h"
+#include "render/model/MeshNames.h"
 
 namespace content {
 

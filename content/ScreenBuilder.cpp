@@ -27,7 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "render/SpriteNames.h"
+#include "render/model/SpriteNames.h"
 
 namespace content {
 

@@ -20,8 +20,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/World.h"
-#include "render/MeshNames.h"
-#include "render/MotionNames.h"
+#include "render/model/MeshNames.h"
+#include "render/model/MotionNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,11 @@
 - platform/ includes only platform/;
 - game/ includes platform/ and game/; its folders form no cycle, except through the event channel
   (game/flow/Event.h and game/flow/Events.h, which every folder may use);
-- content/ includes platform/, game/, content/ and the GL-free part of render/ only;
-- render/ includes platform/ and render/; its GL part is included only by the picture and web
-  front ends (and by render/ itself, tests and benchmarks);
-- app/headless/ never includes the GL part of render/;
+- content/ includes platform/, game/, content/ and render/model/ only;
+- render/ keeps its headers in two parts: model/ (GL-free) and gl/ (the GLES renderer);
+- render/model/ includes platform/ and render/model/ only, and no GL or EGL header;
+- render/gl/ includes platform/ and render/; it is included only by the picture and web front ends
+  (and by render/gl/ itself, tests and benchmarks);
 - the scene core (platform/scene/) names no render component outside the component's own header.
 
 Prints every breach with its file and line and exits 1 when there is one.
@@ -21,13 +22,12 @@ import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
+GL_HEADER = re.compile(r"^(GL|GLES[0-9]*|EGL|KHR)/")
 SOURCES = ("*.h", "*.cpp")
 
-# The part of render/ that needs no GL context: names, meshes as data, the font atlas, pixel buffers.
-RENDER_GL_FREE = re.compile(
-    r"^render/(model/.*|MeshNames\.h|MotionNames\.h|SpriteNames\.h|PixelBuffer\.h|FontAtlas\.h|"
-    r"MeshData\.h|MeshBuilder\.h|MeshLibrary\.h|TextLayout\.h|[A-Za-z]+Meshes\.h|Motion\.h)$"
-)
+# The front ends that draw with GL; the rest of app/ stays free of it.
+GL_FRONT_ENDS = ("app/picture/", "app/web/")
 EVENT_CHANNEL = {"game/flow/Event.h", "game/flow/Events.h"}
 SCENE_CORE_RENDER_NAMES = re.compile(r"\b(MeshRenderer|Material)\b")
 SCENE_CORE_RENDER_HOMES = {"platform/scene/MeshRenderer.h", "platform/scene/Material.h"}
@@ -43,10 +43,21 @@ def files(folder):
     return sorted(found)
 
 
+def lines(path):
+    return enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1)
+
+
 def includes(path):
-    for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+    for number, line in lines(path):
         match = INCLUDE.match(line)
         if match:
+            yield number, match.group(1)
+
+
+def gl_headers(path):
+    for number, line in lines(path):
+        match = SYSTEM_INCLUDE.match(line)
+        if match and GL_HEADER.match(match.group(1)):
             yield number, match.group(1)
 
 
@@ -59,7 +70,10 @@ def allowed(source, target):
     top = target.split("/", 1)[0]
     if top not in ("platform", "game", "content", "render", "app"):
         return None  # the system's and the libraries' headers, tests' own headers
-    gl_free = top != "render" or RENDER_GL_FREE.match(target) is not None
+    model = target.startswith("render/model/")
+    gl = target.startswith("render/gl/")
+    if top == "render" and not (model or gl):
+        return "render/ keeps its headers in render/model/ and render/gl/"
     if source.startswith("platform/"):
         return None if top == "platform" else "the engine layer includes only platform/"
     if source.startswith("game/"):
@@ -67,13 +81,17 @@ def allowed(source, target):
     if source.startswith("content/"):
         if top == "app":
             return "content never includes a front end"
-        if not gl_free:
-            return "content reaches render/ only through its GL-free part"
+        if gl:
+            return "content reaches render/ only through render/model/"
         return None
+    if source.startswith("render/model/"):
+        if top == "platform" or model:
+            return None
+        return "render/model/ includes only platform/ and render/model/"
     if source.startswith("render/"):
         return None if top in ("platform", "render") else "render/ includes only platform/ and render/"
-    if source.startswith("app/headless/"):
-        return None if gl_free else "the headless front end never includes render's GL part"
+    if source.startswith("app/") and gl and not source.startswith(GL_FRONT_ENDS):
+        return "only the picture and web front ends include render/gl/"
     return None
 
 
@@ -113,6 +131,9 @@ def main():
                     if a != b and "." not in a and "." not in b:
                         edges.setdefault(a, set()).add(b)
                         why.setdefault((a, b), f"{source}:{number}")
+            if source.startswith("render/model/"):
+                for number, header in gl_headers(path):
+                    breaches.append(f"{source}:{number}: includes <{header}>: render/model/ stays free of GL")
     for cycle in game_cycles(edges):
         steps = ", ".join(f"{a} -> {b} ({why[(a, b)]})" for a, b in zip(cycle, cycle[1:]))
         breaches.append(f"game/: a folder cycle {' -> '.join(cycle)}: {steps}")
@@ -120,7 +141,7 @@ def main():
         source = rel(path)
         if source in SCENE_CORE_RENDER_HOMES:
             continue
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        for number, line in lines(path):
             if SCENE_CORE_RENDER_NAMES.search(line):
                 breaches.append(f"{source}:{number}: the scene core names a render component: {line.strip()}")
     for breach in breaches:

@@ -1,8 +1,8 @@
 #include "app/headless/BalanceLevelPicture.h"
 
 #include "app/headless/BalanceStyle.h"
-#include "content/LevelMapPainter.h"
-#include "content/LevelMapRaster.h"
+#include "app/levelmaps/LevelMapPainter.h"
+#include "app/levelmaps/LevelMapRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "app/headless/BalanceOverview.h"
 
 #include "app/headless/BalanceStyle.h"
-#include "content/LevelMapRaster.h"
+#include "app/levelmaps/LevelMapRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The colours and type of the balance report's pictures, shared by its charts.
 #include "app/headless/BalanceSummary.h"
-#include "content/LevelMapRaster.h"
+#include "app/levelmaps/LevelMapRaster.h"
 #include "platform/core/Math.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "app/headless/Commands.h"
 #include "app/headless/MainSceneBridge.h"
+#include "app/levelmaps/LevelMapPainter.h"
 #include "content/LevelTools.h"
 
 #include <CLI/CLI.hpp>

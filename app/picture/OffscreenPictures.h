@@ -1,8 +1,8 @@
 #pragma once
 #include "app/headless/PictureMaker.h"
-#include "render/HeadlessContext.h"
-#include "render/OffscreenTarget.h"
-#include "render/Renderer.h"
+#include "render/gl/HeadlessContext.h"
+#include "render/gl/OffscreenTarget.h"
+#include "render/gl/Renderer.h"
 
 #include <memory>
 #include <string>

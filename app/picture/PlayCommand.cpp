@@ -11,8 +11,8 @@
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UiSystem.h"
-#include "render/OffscreenTarget.h"
-#include "render/Renderer.h"
+#include "render/gl/OffscreenTarget.h"
+#include "render/gl/Renderer.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "app/headless/GameSession.h"
 #include "app/web/BrowserPage.h"
 #include "platform/input/Pointer.h"
-#include "render/Renderer.h"
+#include "render/gl/Renderer.h"
 
 #include <cstdint>
 #include <memory>

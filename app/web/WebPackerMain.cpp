@@ -5,7 +5,7 @@
 //   bakeline_web_packer levels FOLDER OUT.levels      the checked levels of FOLDER, compact
 #include "content/CompactLevels.h"
 #include "content/LevelLoader.h"
-#include "render/FontAtlas.h"
+#include "render/model/FontAtlas.h"
 
 #include <cstdio>
 #include <string>

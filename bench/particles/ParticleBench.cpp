@@ -20,9 +20,9 @@
 
 #ifdef BAKELINE_PARTICLE_FRAMES
 #include "bench/render/DenseLevel.h"
-#include "render/HeadlessContext.h"
-#include "render/OffscreenTarget.h"
-#include "render/Renderer.h"
+#include "render/gl/HeadlessContext.h"
+#include "render/gl/OffscreenTarget.h"
+#include "render/gl/Renderer.h"
 #endif
 
 namespace {

@@ -7,9 +7,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "render/MeshNames.h"
-#include "render/MotionNames.h"
-#include "render/SpriteNames.h"
+#include "render/model/MeshNames.h"
+#include "render/model/MotionNames.h"
+#include "render/model/SpriteNames.h"
 
 #include <fmt/format.h>
 #include <string>

@@ -10,9 +10,9 @@
 #include "DenseLevel.h"
 #include "bench/common/AllocationCounter.h"
 #include "platform/scene/MeshRenderer.h"
-#include "render/HeadlessContext.h"
-#include "render/OffscreenTarget.h"
-#include "render/Renderer.h"
+#include "render/gl/HeadlessContext.h"
+#include "render/gl/OffscreenTarget.h"
+#include "render/gl/Renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

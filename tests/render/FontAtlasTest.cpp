@@ -1,6 +1,6 @@
-#include "render/FontAtlas.h"
+#include "render/model/FontAtlas.h"
 
-#include "render/RenderSettings.h"
+#include "render/model/RenderSettings.h"
 
 #include <gtest/gtest.h>
 #include <string>

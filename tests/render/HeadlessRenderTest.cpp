@@ -11,9 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "render/MeshNames.h"
-#include "render/OffscreenTarget.h"
-#include "render/SpriteNames.h"
+#include "render/gl/OffscreenTarget.h"
+#include "render/model/MeshNames.h"
+#include "render/model/SpriteNames.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "render/MeshLibrary.h"
+#include "render/model/MeshLibrary.h"
 
-#include "render/MeshBuilder.h"
-#include "render/MeshNames.h"
+#include "render/model/MeshBuilder.h"
+#include "render/model/MeshNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "render/MeshNames.h"
+#include "render/model/MeshNames.h"
 
 #include <cmath>
 #include <cstdio>

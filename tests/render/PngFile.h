@@ -1,5 +1,5 @@
 #pragma once
-#include "render/PixelBuffer.h"
+#include "render/model/PixelBuffer.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "RenderFixture.h"
 
-#include "render/OffscreenTarget.h"
+#include "render/gl/OffscreenTarget.h"
 
 namespace rendertest {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/scene/World.h"
-#include "render/HeadlessContext.h"
-#include "render/PixelBuffer.h"
-#include "render/Renderer.h"
+#include "render/gl/HeadlessContext.h"
+#include "render/gl/Renderer.h"
+#include "render/model/PixelBuffer.h"
 
 #include <gtest/gtest.h>
 #include <memory>

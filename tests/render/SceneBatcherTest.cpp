@@ -1,12 +1,12 @@
-#include "render/SceneBatcher.h"
+#include "render/gl/SceneBatcher.h"
 
 #include "platform/scene/Animator.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/World.h"
-#include "render/MeshLibrary.h"
-#include "render/MeshNames.h"
-#include "render/MotionNames.h"
+#include "render/model/MeshLibrary.h"
+#include "render/model/MeshNames.h"
+#include "render/model/MotionNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

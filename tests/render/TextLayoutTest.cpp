@@ -1,7 +1,7 @@
-#include "render/TextLayout.h"
+#include "render/model/TextLayout.h"
 
-#include "render/FontAtlas.h"
-#include "render/RenderSettings.h"
+#include "render/model/FontAtlas.h"
+#include "render/model/RenderSettings.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
