@@ -1,5 +1,5 @@
 #pragma once
-#include "app/headless/PictureMaker.h"
+#include "app/headless/cli/PictureMaker.h"
 #include "render/HeadlessContext.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
