@@ -9,7 +9,9 @@
 - content/ includes platform/, game/, content/ and the GL-free part of render/ only;
 - render/ includes platform/ and render/; its GL part is included only by the picture and web
   front ends (and by render/ itself, tests and benchmarks);
-- app/headless/ never includes the GL part of render/;
+- app/: every front end plays on app/session/, which includes no other part of app/; the headless
+  front end (app/headless/) includes neither the picture nor the web front end, and its folders form
+  no cycle; render's GL part is included only by app/picture/ and app/web/;
 - the scene core (platform/scene/) names no render component outside the component's own header.
 
 Prints every breach with its file and line and exits 1 when there is one.
@@ -72,13 +74,28 @@ def allowed(source, target):
         return None
     if source.startswith("render/"):
         return None if top in ("platform", "render") else "render/ includes only platform/ and render/"
-    if source.startswith("app/headless/"):
-        return None if gl_free else "the headless front end never includes render's GL part"
+    if source.startswith("app/"):
+        return front_end_allowed(source, target, gl_free)
     return None
 
 
-def game_cycles(edges):
-    """Folder cycles of game/, as lists of folders."""
+GL_FRONT_ENDS = ("app/picture/", "app/web/")
+
+
+def front_end_allowed(source, target, gl_free):
+    """None when an include of app/ keeps to the front ends' layers, else why not."""
+    in_session = target.startswith("app/session/")
+    if source.startswith("app/session/") and target.startswith("app/") and not in_session:
+        return "the session library includes no front end"
+    if source.startswith("app/headless/") and target.startswith(GL_FRONT_ENDS):
+        return "the headless front end includes neither the picture nor the web front end"
+    if not gl_free and not source.startswith(GL_FRONT_ENDS):
+        return "render's GL part is reached from app/ only by the picture and web front ends"
+    return None
+
+
+def folder_cycles(edges):
+    """Folder cycles of a layer (game/, app/headless/), as lists of folders."""
     cycles, seen = [], set()
 
     def walk(node, path):
@@ -97,9 +114,19 @@ def game_cycles(edges):
     return cycles
 
 
+def folder_edge(layer, source, target):
+    """The folders of layer (as "game/") that an include joins, or None when it stays in one."""
+    if not source.startswith(layer) or not target.startswith(layer):
+        return None
+    a, b = source[len(layer):].split("/")[0], target[len(layer):].split("/")[0]
+    if a == b or "." in a or "." in b:
+        return None
+    return a, b
+
+
 def main():
     breaches = []
-    edges, why = {}, {}
+    layers = {"game/": ({}, {}), "app/headless/": ({}, {})}
     for folder in ("platform", "game", "content", "render", "app"):
         for path in files(folder):
             source = rel(path)
@@ -107,15 +134,17 @@ def main():
                 reason = allowed(source, target)
                 if reason:
                     breaches.append(f"{source}:{number}: includes {target}: {reason}")
-                channel = source in EVENT_CHANNEL or target in EVENT_CHANNEL
-                if source.startswith("game/") and target.startswith("game/") and not channel:
-                    a, b = source.split("/")[1], target.split("/")[1]
-                    if a != b and "." not in a and "." not in b:
-                        edges.setdefault(a, set()).add(b)
-                        why.setdefault((a, b), f"{source}:{number}")
-    for cycle in game_cycles(edges):
-        steps = ", ".join(f"{a} -> {b} ({why[(a, b)]})" for a, b in zip(cycle, cycle[1:]))
-        breaches.append(f"game/: a folder cycle {' -> '.join(cycle)}: {steps}")
+                if source in EVENT_CHANNEL or target in EVENT_CHANNEL:
+                    continue
+                for layer, (edges, why) in layers.items():
+                    edge = folder_edge(layer, source, target)
+                    if edge:
+                        edges.setdefault(edge[0], set()).add(edge[1])
+                        why.setdefault(edge, f"{source}:{number}")
+    for layer, (edges, why) in layers.items():
+        for cycle in folder_cycles(edges):
+            steps = ", ".join(f"{a} -> {b} ({why[(a, b)]})" for a, b in zip(cycle, cycle[1:]))
+            breaches.append(f"{layer}: a folder cycle {' -> '.join(cycle)}: {steps}")
     for path in files("platform/scene"):
         source = rel(path)
         if source in SCENE_CORE_RENDER_HOMES:
