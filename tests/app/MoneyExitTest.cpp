@@ -99,8 +99,7 @@ bool PlayUntil(const fs::path& save, const Moment& moment, WayOut way) {
     }
     if (way == WayOut::Kill) std::raise(SIGKILL);
     if (way == WayOut::Quit) {
-        game::CoinsManager::PayOwedAtOnce(world);
-        world.GetStore().Flush();
+        EXPECT_TRUE(session->Quit()); // as every front end quits
     }
     return reached;
 }
