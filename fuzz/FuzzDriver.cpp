@@ -2,9 +2,9 @@
 // level only: building all ten would cost each input more than its frames do). Every line gets
 // one answer with "ok" (and "error" when it is false) that writes as JSON; the frames the lines
 // ask for are cut to a small budget per input, so that an input plays a few seconds at most.
-#include "app/headless/Driver.h"
-#include "app/headless/GameSession.h"
-#include "app/headless/MainSceneBridge.h"
+#include "app/headless/driver/Driver.h"
+#include "app/session/GameSession.h"
+#include "app/session/MainSceneBridge.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/JsonText.h"
 

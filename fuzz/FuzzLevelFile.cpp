@@ -1,8 +1,8 @@
 // A level file as a maker writes it: the loader must refuse any fault with messages naming the
 // file, and a level it accepts must pass the design check and play without a fault.
-#include "app/headless/Autoplay.h"
-#include "app/headless/GameSession.h"
-#include "app/headless/MainSceneBridge.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/session/GameSession.h"
+#include "app/session/MainSceneBridge.h"
 #include "content/LevelLoader.h"
 #include "content/LevelTools.h"
 #include "fuzz/FuzzSupport.h"

@@ -1,8 +1,8 @@
 // A recording for `bakeline replay`: read field by field before anything plays; one that is read
 // writes out and reads back the same, and a short one plays on the main scene with the first level
 // (the seeds are recorded on it: the whole set would cost each input the build of ten levels).
-#include "app/headless/Recording.h"
-#include "app/headless/Replay.h"
+#include "app/headless/recording/Recording.h"
+#include "app/headless/recording/Replay.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/JsonText.h"
 

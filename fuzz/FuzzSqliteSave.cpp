@@ -1,6 +1,6 @@
 // The desktop save file: any bytes in save.db. Opening never crashes; a file it cannot use is moved
 // aside exactly as it was; a store it opens keeps what is written to it.
-#include "app/headless/SceneQuery.h"
+#include "app/session/SceneQuery.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/JsonText.h"
 #include "platform/store/SqliteStore.h"

@@ -1,11 +1,11 @@
 // Writes the seeds of the fuzz targets that come from playing: a real save file (desktop and
 // browser) after the bot played the first level, and real recordings on that level (a short one
 // the recording target replays, and the whole level). Usage: fuzz_make_seeds OUT_DIR
-#include "app/headless/Autoplay.h"
-#include "app/headless/GameSession.h"
-#include "app/headless/MainSceneBridge.h"
-#include "app/headless/Recording.h"
-#include "app/headless/SceneQuery.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/headless/recording/Recording.h"
+#include "app/session/GameSession.h"
+#include "app/session/MainSceneBridge.h"
+#include "app/session/SceneQuery.h"
 #include "platform/scene/World.h"
 #include "platform/store/BrowserStore.h"
 #include "platform/store/SqliteStore.h"

@@ -11,6 +11,9 @@
 - render/model/ includes platform/ and render/model/ only, and no GL or EGL header;
 - render/gl/ includes platform/ and render/; it is included only by the picture and web front ends
   (and by render/gl/ itself, tests and benchmarks);
+- app/: every front end plays on app/session/, which includes no other part of app/; the headless
+  front end (app/headless/) includes neither the picture nor the web front end, and its folders form
+  no cycle;
 - the scene core (platform/scene/) names no render component outside the component's own header.
 
 Prints every breach with its file and line and exits 1 when there is one.
@@ -90,13 +93,25 @@ def allowed(source, target):
         return "render/model/ includes only platform/ and render/model/"
     if source.startswith("render/"):
         return None if top in ("platform", "render") else "render/ includes only platform/ and render/"
-    if source.startswith("app/") and gl and not source.startswith(GL_FRONT_ENDS):
+    if source.startswith("app/"):
+        return front_end_allowed(source, target, gl)
+    return None
+
+
+def front_end_allowed(source, target, gl):
+    """None when an include of app/ keeps to the front ends' layers, else why not."""
+    in_session = target.startswith("app/session/")
+    if source.startswith("app/session/") and target.startswith("app/") and not in_session:
+        return "the session library includes no front end"
+    if source.startswith("app/headless/") and target.startswith(GL_FRONT_ENDS):
+        return "the headless front end includes neither the picture nor the web front end"
+    if gl and not source.startswith(GL_FRONT_ENDS):
         return "only the picture and web front ends include render/gl/"
     return None
 
 
-def game_cycles(edges):
-    """Folder cycles of game/, as lists of folders."""
+def folder_cycles(edges):
+    """Folder cycles of a layer (game/, app/headless/), as lists of folders."""
     cycles, seen = [], set()
 
     def walk(node, path):
@@ -115,9 +130,19 @@ def game_cycles(edges):
     return cycles
 
 
+def folder_edge(layer, source, target):
+    """The folders of layer (as "game/") that an include joins, or None when it stays in one."""
+    if not source.startswith(layer) or not target.startswith(layer):
+        return None
+    a, b = source[len(layer):].split("/")[0], target[len(layer):].split("/")[0]
+    if a == b or "." in a or "." in b:
+        return None
+    return a, b
+
+
 def main():
     breaches = []
-    edges, why = {}, {}
+    layers = {"game/": ({}, {}), "app/headless/": ({}, {})}
     for folder in ("platform", "game", "content", "render", "app"):
         for path in files(folder):
             source = rel(path)
@@ -125,18 +150,20 @@ def main():
                 reason = allowed(source, target)
                 if reason:
                     breaches.append(f"{source}:{number}: includes {target}: {reason}")
-                channel = source in EVENT_CHANNEL or target in EVENT_CHANNEL
-                if source.startswith("game/") and target.startswith("game/") and not channel:
-                    a, b = source.split("/")[1], target.split("/")[1]
-                    if a != b and "." not in a and "." not in b:
-                        edges.setdefault(a, set()).add(b)
-                        why.setdefault((a, b), f"{source}:{number}")
+                if source in EVENT_CHANNEL or target in EVENT_CHANNEL:
+                    continue
+                for layer, (edges, why) in layers.items():
+                    edge = folder_edge(layer, source, target)
+                    if edge:
+                        edges.setdefault(edge[0], set()).add(edge[1])
+                        why.setdefault(edge, f"{source}:{number}")
             if source.startswith("render/model/"):
                 for number, header in gl_headers(path):
                     breaches.append(f"{source}:{number}: includes <{header}>: render/model/ stays free of GL")
-    for cycle in game_cycles(edges):
-        steps = ", ".join(f"{a} -> {b} ({why[(a, b)]})" for a, b in zip(cycle, cycle[1:]))
-        breaches.append(f"game/: a folder cycle {' -> '.join(cycle)}: {steps}")
+    for layer, (edges, why) in layers.items():
+        for cycle in folder_cycles(edges):
+            steps = ", ".join(f"{a} -> {b} ({why[(a, b)]})" for a, b in zip(cycle, cycle[1:]))
+            breaches.append(f"{layer}: a folder cycle {' -> '.join(cycle)}: {steps}")
     for path in files("platform/scene"):
         source = rel(path)
         if source in SCENE_CORE_RENDER_HOMES:

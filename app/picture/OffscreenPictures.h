@@ -1,5 +1,5 @@
 #pragma once
-#include "app/headless/PictureMaker.h"
+#include "app/headless/cli/PictureMaker.h"
 #include "render/gl/HeadlessContext.h"
 #include "render/gl/OffscreenTarget.h"
 #include "render/gl/Renderer.h"

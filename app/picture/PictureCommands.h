@@ -2,7 +2,7 @@
 // The subcommands of `bakeline` that draw: `play` (the game in a window) and `shot` (one picture
 // of a level without a display), and the pictures of `sim --screenshots`. They live apart from the
 // headless command line so that it needs no GL, EGL or window system.
-#include "app/headless/Commands.h"
+#include "app/headless/cli/Commands.h"
 
 namespace app {
 

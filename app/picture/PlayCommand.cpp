@@ -1,11 +1,10 @@
 // bakeline play: the game in a window on the player's save, the mouse as the finger (the start
 // screen's button begins a run, dragging steers). P or Space pauses; Esc or closing the window saves
 // and quits.
-#include "app/headless/MainSceneBridge.h"
 #include "app/picture/GlfwWindow.h"
 #include "app/picture/PictureCommands.h"
+#include "app/session/MainSceneBridge.h"
 #include "content/PauseSwitch.h"
-#include "game/money/CoinsManager.h"
 #include "platform/audio/AudioFacility.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/scene/World.h"
@@ -132,9 +131,9 @@ int RunPlay(const PlayOptions& o, Io& io) {
     }
     // Coins still in the air are paid before the save's last write. Every frame already made its
     // writes durable; this covers the writes made outside a frame.
-    game::CoinsManager::PayOwedAtOnce(session.GetWorld());
-    platform::Store& store = session.GetWorld().GetStore();
-    if (!store.Flush()) return Fail(io, "the save could not be written: " + std::string(store.LastError()));
+    if (!session.Quit())
+        return Fail(io, "the save could not be written: " +
+                            std::string(session.GetWorld().GetStore().LastError()));
     return 0;
 }
 

@@ -1,12 +1,12 @@
 // bakeline shot: one picture of a level, without a display. The game runs from its start screen on
 // a throw-away save: the bot presses the start button and steers, and the frame at the asked game
 // time is written to a PNG.
-#include "app/headless/Autoplay.h"
-#include "app/headless/MainSceneBridge.h"
-#include "app/headless/Recording.h"
-#include "app/headless/RecordingPlayer.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/headless/recording/Recording.h"
+#include "app/headless/recording/RecordingPlayer.h"
 #include "app/picture/OffscreenPictures.h"
 #include "app/picture/PictureCommands.h"
+#include "app/session/MainSceneBridge.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStatus.h"
 #include "game/flow/LevelManager.h"

@@ -1,5 +1,5 @@
 // bakeline: the game's command line, headless runs and the picture front ends (see the README).
-#include "app/headless/BakelineCli.h"
+#include "app/headless/cli/BakelineCli.h"
 #include "app/picture/PictureCommands.h"
 
 #include <iostream>

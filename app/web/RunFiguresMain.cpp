@@ -4,10 +4,10 @@
 // build's simulation can be held to the desktop's bit for bit (tools/web-test.sh compares them).
 //   bakeline_run_figures [--levels N] [--trace]    --trace: one digest line per frame
 // The wall time of the run goes to standard error, so standard output compares as text.
-#include "app/headless/Autoplay.h"
-#include "app/headless/GameSession.h"
-#include "app/headless/MainSceneBridge.h"
-#include "app/headless/RunProgress.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/session/GameSession.h"
+#include "app/session/MainSceneBridge.h"
+#include "app/session/RunProgress.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"

@@ -1,9 +1,8 @@
 #include "app/web/WebGame.h"
 
-#include "app/headless/SceneQuery.h"
+#include "app/session/SceneQuery.h"
 #include "content/CompactLevels.h"
 #include "content/MainScene.h"
-#include "game/money/CoinsManager.h"
 #include "platform/audio/AudioFacility.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/feedback/BrowserHaptics.h"
@@ -97,8 +96,7 @@ WebGame::WebGame(SessionSetup setup, std::unique_ptr<BrowserPage> page, render::
 void WebGame::Leave() {
     // Coins still in the air are paid now: the page may never come back. Each frame already saves
     // what it changed; this also retries a save the storage refused before.
-    game::CoinsManager::PayOwedAtOnce(_session.GetWorld());
-    _session.GetWorld().GetStore().Flush();
+    _session.Quit();
     _paused = true;
 }
 

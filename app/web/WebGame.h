@@ -1,5 +1,5 @@
 #pragma once
-#include "app/headless/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/web/BrowserPage.h"
 #include "platform/input/Pointer.h"
 #include "render/gl/Renderer.h"

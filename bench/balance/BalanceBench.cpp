@@ -5,8 +5,8 @@
 // clock it prints the processor time the process got: the cores it was given, and the processor
 // time per run, which stays where the single thread has it unless the threads get in each
 // other's way (locks, shared memory traffic) rather than merely waiting for a core.
-#include "app/headless/BalanceRunner.h"
-#include "app/headless/MainSceneBridge.h"
+#include "app/headless/balance/BalanceRunner.h"
+#include "app/session/MainSceneBridge.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

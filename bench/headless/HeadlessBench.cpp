@@ -5,11 +5,11 @@
 //   empty world in the same run;
 // - heap allocations per steady-state frame of that level, of the game and of the bot;
 // - heap allocations of the game in every frame of the playthrough after its first level.
-#include "app/headless/Autoplay.h"
-#include "app/headless/MainSceneBridge.h"
-#include "app/headless/Recording.h"
-#include "app/headless/RunProgress.h"
-#include "app/headless/SceneQuery.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/headless/recording/Recording.h"
+#include "app/session/MainSceneBridge.h"
+#include "app/session/RunProgress.h"
+#include "app/session/SceneQuery.h"
 #include "bench/common/AllocationCounter.h"
 #include "game/flow/GameManager.h"
 #include "platform/audio/AudioFacility.h"

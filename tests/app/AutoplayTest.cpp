@@ -1,7 +1,7 @@
 // The bot playing the real game: ten levels from a fresh save under the main scene.
-#include "app/headless/Autoplay.h"
+#include "app/headless/bot/Autoplay.h"
 
-#include "app/headless/EconomyLedger.h"
+#include "app/headless/bot/EconomyLedger.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UiManager.h"
 #include "game/money/CoinsManager.h"

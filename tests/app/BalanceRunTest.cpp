@@ -1,14 +1,14 @@
 // The balance report over played runs: profiles that play measurably apart, runs that are the same
 // however they are spread over threads and shards, kept runs that replay, and the command's refusals.
-#include "app/headless/BalanceRun.h"
+#include "app/headless/balance/BalanceRun.h"
 
-#include "app/headless/Autoplay.h"
-#include "app/headless/BakelineCli.h"
-#include "app/headless/BalanceFolder.h"
-#include "app/headless/BalanceRunner.h"
-#include "app/headless/Recording.h"
-#include "app/headless/RecordingPlayer.h"
-#include "app/headless/Replay.h"
+#include "app/headless/balance/BalanceFolder.h"
+#include "app/headless/balance/BalanceRunner.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/headless/cli/BakelineCli.h"
+#include "app/headless/recording/Recording.h"
+#include "app/headless/recording/RecordingPlayer.h"
+#include "app/headless/recording/Replay.h"
 #include "game/flow/GameManager.h"
 #include "platform/scene/World.h"
 #include "tests/app/HeadlessFixture.h"

@@ -1,10 +1,10 @@
 // The parts of the balance report that need no played run: player profiles from JSON, the
 // figures of a summary, what a drop is put down to, and the merge of shard outputs.
-#include "app/headless/BalanceFolder.h"
-#include "app/headless/BalancePlan.h"
-#include "app/headless/BalanceSummary.h"
-#include "app/headless/DropWatcher.h"
-#include "app/headless/PlayerProfile.h"
+#include "app/headless/balance/BalanceFolder.h"
+#include "app/headless/balance/BalancePlan.h"
+#include "app/headless/balance/BalanceSummary.h"
+#include "app/headless/balance/DropWatcher.h"
+#include "app/headless/bot/PlayerProfile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

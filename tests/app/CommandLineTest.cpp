@@ -1,5 +1,5 @@
-#include "app/headless/BakelineCli.h"
-#include "app/headless/SaveLocation.h"
+#include "app/headless/cli/BakelineCli.h"
+#include "app/headless/cli/SaveLocation.h"
 #include "content/LevelTools.h"
 #include "platform/store/Store.h"
 #include "tests/app/HeadlessFixture.h"

@@ -1,4 +1,4 @@
-#include "app/headless/Driver.h"
+#include "app/headless/driver/Driver.h"
 
 #include "tests/app/HeadlessFixture.h"
 

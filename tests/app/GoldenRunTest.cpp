@@ -2,8 +2,8 @@
 // one hash per level and one for the whole run. A change that is not meant to change the game must
 // leave these values as they are; a change that is meant to (a mend) updates them in the same commit
 // and says why.
-#include "app/headless/Autoplay.h"
-#include "app/headless/SceneQuery.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/session/SceneQuery.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"

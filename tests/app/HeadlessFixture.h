@@ -1,8 +1,8 @@
 #pragma once
 // Sessions for the headless front end's tests: the real main scene with the shipped levels on
 // recording back ends, and the small scene with the finish area for what needs no levels.
-#include "app/headless/GameSession.h"
-#include "app/headless/MainSceneBridge.h"
+#include "app/session/GameSession.h"
+#include "app/session/MainSceneBridge.h"
 #include "tests/game/support/FinishFixture.h"
 
 #include <gtest/gtest.h>

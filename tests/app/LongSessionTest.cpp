@@ -1,8 +1,8 @@
 // A long session of the real game: the bot plays level after level (once it has played every
 // level, the last one again and again) and every run sells items at a sell gate. What the world
 // holds and what the session records must stay flat level after level.
-#include "app/headless/Autoplay.h"
-#include "app/headless/MainSceneBridge.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/session/MainSceneBridge.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/analytics/RecordingProgressionAnalytics.h"

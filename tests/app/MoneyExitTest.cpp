@@ -1,6 +1,6 @@
 // Nothing the player earns is lost on the way out: the first level is played on a real save file,
 // left at each moment of its finish by each way out, and the game started again on that save.
-#include "app/headless/Autoplay.h"
+#include "app/headless/bot/Autoplay.h"
 #include "game/flow/GameManager.h"
 #include "game/money/CoinsManager.h"
 #include "game/money/LevelMoney.h"
@@ -99,8 +99,7 @@ bool PlayUntil(const fs::path& save, const Moment& moment, WayOut way) {
     }
     if (way == WayOut::Kill) std::raise(SIGKILL);
     if (way == WayOut::Quit) {
-        game::CoinsManager::PayOwedAtOnce(world);
-        world.GetStore().Flush();
+        EXPECT_TRUE(session->Quit()); // as every front end quits
     }
     return reached;
 }

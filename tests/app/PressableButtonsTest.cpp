@@ -1,7 +1,7 @@
 // The driver's list of pressable buttons tells the truth: every button it lists at a moment is one
 // a click takes at that moment. Each is clicked in a world of its own, played to the same frame.
-#include "app/headless/Autoplay.h"
-#include "app/headless/SceneQuery.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/session/SceneQuery.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/scene/GameObject.h"

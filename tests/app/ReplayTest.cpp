@@ -1,8 +1,8 @@
-#include "app/headless/Replay.h"
+#include "app/headless/recording/Replay.h"
 
-#include "app/headless/Autoplay.h"
-#include "app/headless/Recording.h"
-#include "app/headless/SceneQuery.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/headless/recording/Recording.h"
+#include "app/session/SceneQuery.h"
 #include "tests/app/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The moments a bot's run is pictured at, checked on the game's own state (no drawing needed).
-#include "app/headless/RunScreenshots.h"
+#include "app/headless/cli/RunScreenshots.h"
 
-#include "app/headless/Autoplay.h"
-#include "app/headless/SceneQuery.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/session/SceneQuery.h"
 #include "content/MainScene.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/Stacker.h"

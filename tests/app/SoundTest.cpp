@@ -1,7 +1,7 @@
 // The game's sounds through the real main scene, on the recording back end: each event plays its
 // cue in the same frame as its haptic, and the player's switch silences them all, across a restart.
-#include "app/headless/Autoplay.h"
-#include "app/headless/SceneQuery.h"
+#include "app/headless/bot/Autoplay.h"
+#include "app/session/SceneQuery.h"
 #include "content/MainScene.h"
 #include "content/SoundSwitch.h"
 #include "game/flow/GameManager.h"

@@ -1,0 +1,451 @@
+#include "app/headless/bot/AutoplayBot.h"
+
+#include "app/session/SceneQuery.h"
+#include "content/MainScene.h"
+#include "game/Tags.h"
+#include "game/cafe/IdleArcadeManager.h"
+#include "game/flow/GameManager.h"
+#include "game/shop/ProductView.h"
+#include "game/shop/ShopItem.h"
+#include "game/shop/ShopManager.h"
+#include "game/stack/Stacker.h"
+#include "platform/scene/World.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+// A player waits a moment on each screen before tapping, as a person would.
+constexpr float SETTLE_SECONDS = 0.4f;
+constexpr float TAP_PAUSE = 0.25f;
+constexpr float SHOP_PAUSE = 0.3f;
+// Steering.
+constexpr float LOOKAHEAD = 6.0f; // how far ahead (in the character's z) choices are weighed
+constexpr float CANDIDATE_STEP = 0.1f;
+constexpr float BODY_HALF = 0.5f;  // the character's reach sideways when it collects
+constexpr float ITEM_HALF = 0.45f; // half the width of a stacked item
+constexpr float MARGIN = 0.15f;
+constexpr float ITEM_VALUE = 10.0f;
+constexpr float GATE_VALUE = 1.5f;   // per stacked item the gate would change
+constexpr float HAZARD_COST = 20.0f; // a hit, and then each item it costs
+constexpr float ITEM_LOSS = 15.0f;
+constexpr float SELL_COST = 5.0f;
+constexpr float HORIZON = 2.5f;       // seconds ahead the stack's crossings are foreseen
+constexpr float ITEM_DEPTH = 0.4f;    // half an item's length along the run
+constexpr float LATERAL_SPEED = 9.0f; // how fast the character can move sideways (units per second)
+constexpr float MOVE_COST = 1.0f;     // per unit of sideways travel: keeps the line steady
+constexpr float INPUT_STEP = 9.5f;    // pixels per frame, under the input's own bound of 10
+constexpr float STACK_FOLLOW = 11.0f; // how fast each item takes up the sideways move of the one before
+
+} // namespace
+
+AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
+    : _random(seed ^ 0x5eedb07ULL), _profile(profile), _lookahead(LOOKAHEAD), _horizon(HORIZON) {
+    _near.reserve(64);
+    _crossings.reserve(1024);
+    if (_profile.IsExpert()) return;
+    _hand = std::make_unique<PlayerHand>(_profile, seed);
+    _lookahead = _profile.lookahead;
+    _horizon = HORIZON * (_profile.lookahead / LOOKAHEAD);
+    _seen.reserve(128);
+}
+
+AutoplayBot::~AutoplayBot() = default;
+
+void AutoplayBot::Act(World& world, double dt) {
+    game::GameManager* manager = game::GameManager::Instance(world);
+    if (manager == nullptr) return;
+    const int state = static_cast<int>(manager->State);
+    if (state != _lastState) {
+        _lastState = state;
+        _onScreen = 0.0f;
+        _shopDecided = false;
+        _shop = ShopStep::None;
+    }
+    _onScreen += static_cast<float>(dt);
+    if (manager->State != game::GameStatus::playing && _finger.IsDown()) _finger.Lift(world);
+    if (_cooldown > 0.0f) {
+        _cooldown -= static_cast<float>(dt);
+        return;
+    }
+    switch (manager->State) {
+    case game::GameStatus::start:
+        AtStart(world);
+        break;
+    case game::GameStatus::playing:
+        Steer(world, static_cast<float>(dt));
+        break;
+    case game::GameStatus::finish:
+        AtFinish(world);
+        break;
+    case game::GameStatus::win:
+        AtWin(world);
+        break;
+    case game::GameStatus::failed:
+        _doing = "lost";
+        break;
+    }
+}
+
+Button* AutoplayBot::FindButton(World& world, const char* name) {
+    for (KnownButton& known : _buttons) {
+        if (known.name != name) continue;
+        if (!known.button) known.button = query::FindButton(world, name);
+        return known.button.Get();
+    }
+    _buttons.push_back({name, query::FindButton(world, name)});
+    return _buttons.back().button.Get();
+}
+
+bool AutoplayBot::TapNamed(World& world, const char* name) {
+    Button* button = FindButton(world, name);
+    if (button == nullptr || !_finger.Tap(world, *button)) return false;
+    Wait(TAP_PAUSE);
+    return true;
+}
+
+void AutoplayBot::AtStart(World& world) {
+    _sight.Forget();
+    if (_hand) _hand->Reset();
+    if (_onScreen < SETTLE_SECONDS) return;
+    if (TryBuyZone(world)) return;
+    if (Shop(world)) return;
+    _doing = "start";
+    TapNamed(world, content::controls::START);
+}
+
+void AutoplayBot::AtFinish(World& world) {
+    _doing = "finish";
+    if (TryBuyZone(world)) return;
+    TapNamed(world, content::controls::SELL);
+}
+
+void AutoplayBot::AtWin(World& world) {
+    _doing = "win";
+    TapNamed(world, content::controls::CLAIM);
+}
+
+bool AutoplayBot::TryBuyZone(World& world) {
+    game::IdleArcadeManager* cafes = game::IdleArcadeManager::instance(world);
+    if (cafes == nullptr) return false;
+    const int32_t wallet = game::ShopManager::Money(world);
+    const struct {
+        const char* name;
+        int32_t price;
+    } zones[] = {{content::controls::ZONE1, game::IdleArcadeManager::ZONE1_PRICE},
+                 {content::controls::ZONE2, game::IdleArcadeManager::ZONE2_PRICE}};
+    for (const auto& zone : zones) {
+        if (wallet < zone.price) continue;
+        if (TapNamed(world, zone.name)) {
+            _doing = std::string("buying ") + zone.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The skin shop, one tap per visit of this function: open, buy, select, close.
+bool AutoplayBot::Shop(World& world) {
+    if (_shop == ShopStep::None) {
+        if (_shopDecided) return false;
+        _shopDecided = true;
+        game::ShopManager* shop = game::ShopManager::instance(world);
+        if (shop == nullptr || _random.Value() > SKIN_CHANCE) return false;
+        // Keep the price of the first café in hand until it is bought.
+        const Store& store = world.GetStore();
+        int32_t budget = game::ShopManager::Money(world);
+        if (store.GetInt(game::IdleArcadeManager::BUY_ZONE1_KEY) != 1)
+            budget -= game::IdleArcadeManager::ZONE1_PRICE;
+        _product.clear();
+        for (const auto& item : *shop->Products) {
+            if (!item->isBuyed(store) && item->Price <= budget && item->Price > 0) {
+                _product = item->Name;
+                break;
+            }
+        }
+        if (_product.empty()) return false;
+        _shop = ShopStep::Open;
+    }
+    _doing = "shop: " + _product;
+    switch (_shop) {
+    case ShopStep::Open:
+        if (!TapNamed(world, content::controls::SHOP_OPEN)) {
+            _shop = ShopStep::None; // no shop on this screen
+            return false;
+        }
+        _shop = ShopStep::Buy;
+        Wait(SHOP_PAUSE);
+        return true;
+    case ShopStep::Buy:
+    case ShopStep::Select:
+        if (TapNamed(world, (std::string(content::controls::PRODUCT_PREFIX) + _product).c_str())) {
+            if (_shop == ShopStep::Select) ++_skinsBought;
+            _shop = _shop == ShopStep::Buy ? ShopStep::Select : ShopStep::Close;
+            Wait(SHOP_PAUSE);
+            return true;
+        }
+        _shop = ShopStep::Close; // the tile is not there: leave the shop
+        return true;
+    case ShopStep::Close:
+        TapNamed(world, content::controls::SHOP_CLOSE);
+        _shop = ShopStep::None;
+        Wait(SHOP_PAUSE);
+        return true;
+    case ShopStep::None:
+        break;
+    }
+    return false;
+}
+
+void AutoplayBot::ReadStack(World& world) {
+    _slots.fill(0);
+    _creamedCakes = 0;
+    _toppedCakes = 0;
+    _stackSize = 0;
+    game::Stacker* stacker = game::Stacker::instance(world);
+    if (stacker == nullptr) return;
+    for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
+        game::IStackable* item = entry.Get();
+        if (item == nullptr) continue;
+        const GameObject& object = item->GetGameObject();
+        if (!object.ActiveInHierarchy()) continue; // hidden by an obstacle: no longer seen
+        if (_stackSize < MAX_SEEN_ITEMS) {
+            const Vec3 p = object.GetTransform().Position();
+            _itemX[static_cast<size_t>(_stackSize)] = p.x;
+            _itemZ[static_cast<size_t>(_stackSize)] = p.z;
+        }
+        ++_stackSize;
+        for (int slot = 0; slot < 6; ++slot) {
+            const GameObject* look = object.Child(slot);
+            if (look == nullptr || !look->ActiveSelf()) continue;
+            ++_slots[static_cast<size_t>(slot)];
+            if (slot == 3 || slot == 5) {
+                auto on = [look](int i) {
+                    const GameObject* t = look->Child(i);
+                    return t != nullptr && t->ActiveSelf();
+                };
+                if (on(2) || on(5)) ++_creamedCakes;
+                if (on(2) || on(5) || on(0) || on(6)) ++_toppedCakes;
+            }
+            break;
+        }
+    }
+    _stackSize = std::min(_stackSize, MAX_SEEN_ITEMS);
+    // Flour, Dough, Cake, Cake2, KingCake, Cream, Cream2, Cherry, Chocolate (TrackSight::GATE_TAGS).
+    const int changed[9] = {_slots[0],
+                            _slots[1],
+                            _slots[2],
+                            _slots[2],
+                            3 * (_slots[3] + _slots[5]),
+                            _slots[3] + _slots[5],
+                            _slots[3] + _slots[5],
+                            _creamedCakes,
+                            _toppedCakes};
+    for (int i = 0; i < 9; ++i)
+        _gateValues[static_cast<size_t>(i)] = GATE_VALUE * static_cast<float>(changed[i]);
+}
+
+void AutoplayBot::Steer(World& world, float dt) {
+    _doing = "steering";
+    game::Stacker* stacker = game::Stacker::instance(world);
+    game::GameManager* manager = game::GameManager::Instance(world);
+    if (stacker == nullptr || dt <= 0.0f) return;
+    _sight.Look(world);
+    ReadStack(world);
+    const Vec3 player = stacker->GetTransform().Position();
+    Vec2 bounds{-2.0f, 2.0f};
+    StackLine line;
+    if (manager->movementData) {
+        bounds = manager->movementData->ClampX;
+        line.trackLo = bounds.x - ITEM_HALF;
+        line.trackHi = bounds.y + ITEM_HALF;
+        line.speed = std::max(1.0f, manager->movementData->MovementSpeed);
+    }
+    if (Transform* target = stacker->FollowTarget().Get()) {
+        const Vec3 t = target->Position();
+        line.lead = std::max(0.0f, t.z - player.z);
+        line.offset = t.x - player.x;
+    }
+    line.trackLo += std::min(0.0f, line.offset);
+    line.trackHi += std::max(0.0f, line.offset);
+
+    const double now = world.GetTime().time;
+    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, now);
+    // Nothing ahead that matters: hold the line.
+    float best = player.x;
+    float bestScore = _near.empty() ? 1e30f : Score(player.x, player.x, line);
+    for (float x = bounds.x; x <= bounds.y + 1e-4f && !_near.empty(); x += CANDIDATE_STEP) {
+        const float score = Score(x, player.x, line);
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    }
+
+    const Vec2 screen = world.Input().screenSize;
+    if (!_finger.IsDown()) {
+        _finger.Press(world, {screen.x * 0.5f, screen.y * 0.3f});
+        return;
+    }
+    // Keep the finger on the screen: lift it near an edge and put it down again in the middle.
+    const float fingerX = _finger.Position().x;
+    if (fingerX < screen.x * 0.1f || fingerX > screen.x * 0.9f) {
+        _finger.Lift(world);
+        return;
+    }
+    const float aim = _hand ? _hand->Aim(best, player.x, now, dt) : best;
+    const float wanted = (aim - player.x) / dt; // pixels this frame, at a swerve speed of 1
+    _finger.Drag(world, std::clamp(wanted, -INPUT_STEP, INPUT_STEP));
+}
+
+const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
+    const std::vector<TrackSight::Piece>& pieces = _sight.Pieces();
+    if (_readGathering != _sight.Gatherings() || _misread.size() != pieces.size()) {
+        // A new level in sight: which of its pieces this player will misread is drawn once, in
+        // track order.
+        _readGathering = _sight.Gatherings();
+        _misread.assign(pieces.size(), 0.0f);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].kind != TrackSight::Kind::Item && !pieces[i].moving)
+                _misread[i] = _hand->DrawMisreading();
+        }
+    }
+    // Seen right once the stack's front item is close to it.
+    const float front = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
+    _seen = pieces;
+    for (size_t i = 0; i < _seen.size(); ++i) {
+        if (_misread[i] == 0.0f || _seen[i].z.x - front < PlayerHand::CLOSE) continue;
+        _seen[i].x += Vec2(_misread[i]);
+    }
+    return _seen;
+}
+
+// The pieces that matter now: loose items the character can still reach within the lookahead, and
+// the pieces the stacked items will cross within the horizon (seconds).
+void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ,
+                             const StackLine& line, double now) {
+    _near.clear();
+    _crossings.clear();
+    const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
+    const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
+    const float farthest = std::max(playerZ + _lookahead, stackFront + line.speed * _horizon);
+    for (const TrackSight::Piece& piece : pieces) {
+        if (piece.z.x - ITEM_DEPTH > farthest) break; // nearest first
+        if (piece.gone) continue;
+        if (piece.kind == TrackSight::Kind::Item) {
+            if (_stackSize >= STACK_LIMIT) continue;
+            const float from = piece.z.x - BODY_HALF, to = piece.z.y + BODY_HALF;
+            if (to < playerZ || from > playerZ + _lookahead) continue;
+            _near.push_back({&piece, 1.0f / (1.0f + 0.25f * std::max(0.0f, from - playerZ))});
+            continue;
+        }
+        if (_stackSize == 0) continue;
+        if (piece.kind == TrackSight::Kind::Gate && _gateValues[static_cast<size_t>(piece.gate)] <= 0.0f)
+            continue;
+        // A gate across the whole track is passed wherever the character runs: no choice in it.
+        if (piece.kind == TrackSight::Kind::Gate && piece.x.x <= line.trackLo && piece.x.y >= line.trackHi)
+            continue;
+        if (piece.z.y + ITEM_DEPTH < stackBack) continue; // the whole stack is past it
+        const float seconds = std::max(0.0f, piece.z.x - ITEM_DEPTH - stackFront) / line.speed;
+        Near near{&piece, 1.0f / (1.0f + 0.5f * seconds)};
+        ForeseeCrossings(near, line, now);
+        if (near.crossings > 0) _near.push_back(near);
+    }
+}
+
+// When each stacked item will cross the piece, and where the piece will be then.
+void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now) {
+    const TrackSight::Piece& piece = *near.piece;
+    near.firstCrossing = static_cast<uint32_t>(_crossings.size());
+    for (int i = 0; i < _stackSize; ++i) {
+        const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
+        const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
+        if (leave < 0.0f || enter > _horizon) continue;
+        Crossing c{i,   {std::max(0.0f, enter), std::max(0.0f, (enter + leave) * 0.5f), leave}, {}, {}, 0.0f,
+                   0.0f};
+        for (int k = 0; k < 3; ++k) {
+            c.lo[k] = piece.x.x;
+            c.hi[k] = piece.x.y;
+            if (piece.moving && piece.swing.Known()) {
+                const float centre = piece.swing.XAt(now + c.time[k]);
+                c.lo[k] = centre - piece.halfWidth;
+                c.hi[k] = centre + piece.halfWidth;
+            }
+        }
+        c.spanLo = std::min({c.lo[0], c.lo[1], c.lo[2]}) - (ITEM_HALF + MARGIN);
+        c.spanHi = std::max({c.hi[0], c.hi[1], c.hi[2]}) + (ITEM_HALF + MARGIN);
+        _crossings.push_back(c);
+    }
+    near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
+}
+
+// Whether the stacked item of the crossing, heading for x, is inside the piece at any of its moments.
+bool AutoplayBot::Crosses(const Crossing& c, float x, float playerX, const StackLine& line) const {
+    const float target = x + line.offset;
+    const float from = _itemX[static_cast<size_t>(c.item)];
+    // On its way the item is always between where it is and where it heads: a piece clear of that
+    // stretch is never met (the common case, decided without the timing below). The slack covers
+    // the rounding of the steps below, so that the answer is the same as theirs to the last bit.
+    constexpr float SLACK = 1e-3f;
+    if (std::max(from, target) < c.spanLo - SLACK || std::min(from, target) > c.spanHi + SLACK) return false;
+    // The line takes up a sideways move item by item: the character first, then each item a
+    // little later than the one before.
+    const float settle =
+        0.1f + static_cast<float>(c.item + 1) / STACK_FOLLOW + std::fabs(x - playerX) / LATERAL_SPEED;
+    const float reach = ITEM_HALF + MARGIN;
+    for (int k = 0; k < 3; ++k) {
+        const float itemX = from + (target - from) * std::min(1.0f, c.time[k] / settle);
+        if (itemX >= c.lo[k] - reach && itemX <= c.hi[k] + reach) return true;
+    }
+    return false;
+}
+
+float AutoplayBot::Score(float x, float playerX, const StackLine& line) const {
+    float score = -MOVE_COST * std::fabs(x - playerX);
+    for (const Near& near : _near) {
+        const TrackSight::Piece& piece = *near.piece;
+        if (piece.kind == TrackSight::Kind::Item) {
+            if (x >= piece.x.x - BODY_HALF && x <= piece.x.y + BODY_HALF) score += ITEM_VALUE * near.weight;
+            continue;
+        }
+        // A hazard, the hand or a sell gate takes the first item it meets and every item after it.
+        int first = _stackSize;
+        int passing = 0;
+        // Crossings come item by item from the first, so the first one met is the one a hazard
+        // takes; only a gate needs the count of all that pass it.
+        const bool countAll = piece.kind == TrackSight::Kind::Gate;
+        for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+            if (!Crosses(_crossings[k], x, playerX, line)) continue;
+            first = std::min(first, _crossings[k].item);
+            ++passing;
+            if (!countAll) break;
+        }
+        const float lost = static_cast<float>(_stackSize - first);
+        switch (piece.kind) {
+        case TrackSight::Kind::Gate:
+            score += _gateValues[static_cast<size_t>(piece.gate)] * static_cast<float>(passing) /
+                     static_cast<float>(_stackSize) * near.weight;
+            break;
+        case TrackSight::Kind::Hazard:
+        case TrackSight::Kind::Hand:
+            if (lost > 0.0f) score -= (HAZARD_COST + ITEM_LOSS * lost) * near.weight;
+            break;
+        case TrackSight::Kind::Sell:
+            if (lost > 0.0f) score -= (SELL_COST + ITEM_LOSS * 0.5f * lost) * near.weight;
+            break;
+        case TrackSight::Kind::Item:
+            break;
+        }
+    }
+    return score;
+}
+
+} // namespace app

@@ -1,0 +1,137 @@
+#pragma once
+#include "app/headless/bot/Finger.h"
+#include "app/headless/bot/PlayerHand.h"
+#include "app/headless/bot/PlayerProfile.h"
+#include "app/headless/bot/TrackSight.h"
+#include "platform/core/Random.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Button;
+class World;
+} // namespace platform
+
+namespace app {
+
+// Plays the game as a player would: it looks at the screen (the pieces on the track ahead, the
+// stack, the buttons that are shown, the wallet label) and acts only through the pointer, tapping
+// buttons where they are drawn and dragging to steer. It steers toward items and gates that change
+// its cakes and away from obstacles, pits, the hand and sell gates, presses start, sell and claim,
+// buys a café zone when the wallet holds its price, and now and then buys and wears a skin.
+//
+// Its own choices draw on its own generator, never the world's, so a bot does not change what the
+// game draws. A player profile other than the expert puts a person's hand between its choices and
+// the finger (PlayerHand): late, wandering, overshooting, now and then misreading a lane, and
+// looking less far ahead.
+class AutoplayBot {
+public:
+    // Cafés take at most 18 items and the trays hold 20: past this the bot lets items lie.
+    static constexpr int STACK_LIMIT = 18;
+    // How often a skin is bought when the wallet allows, per visit of the start screen.
+    static constexpr float SKIN_CHANCE = 0.35f;
+
+    explicit AutoplayBot(uint64_t seed = 1, const PlayerProfile& profile = PlayerProfile::Expert());
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // Looks and acts for the coming frame; call before each step of the world.
+    void Act(platform::World& world, double dt);
+
+    // What the bot is about, for messages ("steering", "shop: buying Mint").
+    const std::string& Doing() const { return _doing; }
+    int SkinsBought() const { return _skinsBought; }
+    const PlayerProfile& Profile() const { return _profile; }
+
+private:
+    enum class ShopStep { None, Open, Buy, Select, Close };
+    // The pieces that matter this frame, with the stretch of the character's z where they do.
+    struct Near {
+        const TrackSight::Piece* piece;
+        float weight;
+        uint32_t firstCrossing = 0; // its entries in _crossings
+        uint32_t crossings = 0;
+    };
+    // One stacked item crossing a piece: three moments of the crossing and where the piece spans
+    // then (a mover as foreseen from its swing).
+    struct Crossing {
+        int item;
+        float time[3];
+        float lo[3];
+        float hi[3];
+        float spanLo, spanHi; // the sideways span the item must be in, at any moment, to touch the piece
+    };
+
+    void AtStart(platform::World& world);
+    void Steer(platform::World& world, float dt);
+    void AtFinish(platform::World& world);
+    void AtWin(platform::World& world);
+    bool TapNamed(platform::World& world, const char* name);
+    bool TryBuyZone(platform::World& world);
+    bool Shop(platform::World& world);
+    // Where the stack's first item rides relative to the character (ahead along z, and sideways
+    // when the body has been shifted), and how fast the run goes.
+    struct StackLine {
+        float lead = 1.6f;
+        float offset = 0.0f;
+        float speed = 5.0f;
+        float trackLo = -2.5f; // the sideways span the stack's items can cover
+        float trackHi = 2.5f;
+    };
+    // The pieces as this player reads them: the expert reads the track as it is; a misread piece
+    // is seen a lane aside until it is close.
+    const std::vector<TrackSight::Piece>& Seen(float playerZ);
+    void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
+                    double now);
+    void ForeseeCrossings(Near& near, const StackLine& line, double now);
+    bool Crosses(const Crossing& crossing, float x, float playerX, const StackLine& line) const;
+    float Score(float x, float playerX, const StackLine& line) const;
+    void ReadStack(platform::World& world);
+    platform::Button* FindButton(platform::World& world, const char* name);
+    void Wait(float seconds) { _cooldown = seconds; }
+
+    platform::Random _random;
+    PlayerProfile _profile;
+    std::unique_ptr<PlayerHand> _hand; // none for the expert
+    float _lookahead;
+    float _horizon;
+    std::vector<TrackSight::Piece> _seen;
+    std::vector<float> _misread; // by piece, the sideways error it is read with
+    uint32_t _readGathering = 0;
+    Finger _finger;
+    TrackSight _sight;
+    std::string _doing;
+    float _cooldown = 0.0f;
+    float _onScreen = 0.0f; // seconds the current screen has been up
+    int _lastState = -1;
+    bool _shopDecided = false;
+    ShopStep _shop = ShopStep::None;
+    std::string _product;
+    int _skinsBought = 0;
+    // The looks of the stacked items, counted by model slot, and cakes with toppings.
+    std::array<int, 6> _slots{};
+    int _creamedCakes = 0;
+    int _toppedCakes = 0;
+    int _stackSize = 0;
+    // What each ingredient gate would bring the stack now, by TrackSight::GATE_TAGS index.
+    std::array<float, 9> _gateValues{};
+    std::vector<Crossing> _crossings;
+    // Where each stacked item is now, in stack order (the first taken nearest the character).
+    static constexpr int MAX_SEEN_ITEMS = 64;
+    std::array<float, MAX_SEEN_ITEMS> _itemX{};
+    std::array<float, MAX_SEEN_ITEMS> _itemZ{};
+    std::vector<Near> _near;
+    // Buttons found by name, kept while they live.
+    struct KnownButton {
+        std::string name;
+        platform::Ref<platform::Button> button;
+    };
+    std::vector<KnownButton> _buttons;
+};
+
+} // namespace app
