@@ -97,6 +97,7 @@ void BuildFloor(World& w, GameObject& root, const LevelFile& level, float startZ
 
     // The meadow beside the track, open where the level has an abyss.
     std::vector<Span> chasms;
+    chasms.reserve(level.abysses.size());
     for (const AbyssPiece& a : level.abysses)
         chasms.push_back({a.z - a.length * 0.5f, a.z + a.length * 0.5f});
     for (const Span& s : Without({whole.from - 20.0f, whole.to}, chasms)) {

@@ -18,7 +18,7 @@ namespace {
 
 // A level for each start place.
 constexpr int MAX_LEVELS = game::places::START_PLACE_COUNT;
-constexpr size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
+constexpr size_t MAX_FILE_BYTES = size_t{4} * 1024 * 1024;
 
 std::string Describe(const json& value) {
     switch (value.type()) {

@@ -38,6 +38,8 @@ std::string Num(float v) {
 // The places the pieces of a level act on, as boxes seen from above.
 std::vector<Box> PieceBoxes(const LevelFile& level) {
     std::vector<Box> boxes;
+    boxes.reserve(level.gates.size() + level.obstacles.size() + level.pits.size() + level.sells.size() +
+                  level.hands.size());
     for (const GatePiece& g : level.gates)
         boxes.push_back({g.x - g.width / 2, g.x + g.width / 2, g.z - GATE_HALF_DEPTH, g.z + GATE_HALF_DEPTH,
                          fmt::format("the \"{}\" gate at z {}", g.tag, Num(g.z))});

@@ -138,7 +138,7 @@ std::filesystem::path ShippedLevelsFolder() {
     if (const char* data = std::getenv("BAKELINE_DATA_DIR"); data != nullptr && *data != '\0')
         return std::filesystem::path(data) / "levels";
     std::error_code error;
-    const std::filesystem::path source(BAKELINE_SOURCE_LEVELS);
+    std::filesystem::path source(BAKELINE_SOURCE_LEVELS);
     if (!source.empty() && std::filesystem::is_regular_file(source / "index.json", error)) return source;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) return exe.parent_path() / "data" / "levels";

@@ -7,7 +7,7 @@ namespace content {
 std::string PathOf(const platform::GameObject& object) {
     std::string path = object.name;
     for (const platform::Transform* t = object.GetTransform().Parent(); t != nullptr; t = t->Parent())
-        path = t->GetGameObject().name + "/" + path;
+        path.insert(0, t->GetGameObject().name + "/");
     return path;
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with the dev preset and runs every test through CTest, then the balance report's
+# Builds everything with the dev preset and runs every test through CTest, clang-tidy on the sources
+# changed in the last ten commits (tools/tidy.sh; --all checks them all), then the balance report's
 # shards through GNU parallel (merged, they must give the summary of one run), every benchmark once,
 # each fuzz target for a few seconds where clang 14 and its runtimes are installed (tools/fuzz.sh),
 # then the web build
@@ -35,6 +36,7 @@ balance_shards() {
 }
 balance_shards
 if [ "$preset" = "dev" ]; then
+  tools/tidy.sh "build/$preset"
   tools/bench-once.sh "build/$preset"
   if command -v clang++-14 >/dev/null && dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null |
     grep -q "install ok installed"; then

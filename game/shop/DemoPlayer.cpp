@@ -18,7 +18,7 @@ void DemoPlayer::OnStart() {
         CustomEventSystem::Callback<std::shared_ptr<ShopItem>>::Of<&DemoPlayer::OnSelectNewShopItem>(*this));
 }
 
-void DemoPlayer::OnSelectNewShopItem(std::shared_ptr<ShopItem> item) {
+void DemoPlayer::OnSelectNewShopItem(const std::shared_ptr<ShopItem>& item) {
     if (item->Section == SKIN_SECTION) ApplySkin(item->MyMaterial);
 }
 

@@ -24,7 +24,7 @@ public:
     void OnStart() override;
 
 private:
-    void OnSelectNewShopItem(std::shared_ptr<ShopItem> item);
+    void OnSelectNewShopItem(const std::shared_ptr<ShopItem>& item);
     void ApplySkin(const platform::Material& skin);
 };
 

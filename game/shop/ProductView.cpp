@@ -15,13 +15,14 @@
 
 namespace game {
 
-void ProductView::SetData(std::shared_ptr<ShopItem> self, CustomEventSystem::Callback<> updateShopView) {
+void ProductView::SetData(std::shared_ptr<ShopItem> self,
+                          const CustomEventSystem::Callback<>& updateShopView) {
     if (!self) throw std::invalid_argument(MISSING_ITEM);
     _item = std::move(self);
-    InitData(std::move(updateShopView));
+    InitData(updateShopView);
 }
 
-void ProductView::InitData(CustomEventSystem::Callback<> updateShopView) {
+void ProductView::InitData(const CustomEventSystem::Callback<>& updateShopView) {
     UpdateView();
     BAKELINE_ASSERT(BuyButton, "product tile '" + GetGameObject().name + "' has no BuyButton");
     // The listener lives on the button, which may outlast the tile: it holds the tile weakly.

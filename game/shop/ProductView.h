@@ -39,13 +39,13 @@ public:
 
     // Binds the tile to its product; throws std::invalid_argument (the tile stays unbound) when
     // the product is missing. updateShopView runs after every tap.
-    void SetData(std::shared_ptr<ShopItem> self, CustomEventSystem::Callback<> updateShopView);
+    void SetData(std::shared_ptr<ShopItem> self, const CustomEventSystem::Callback<>& updateShopView);
     void UpdateView();
 
     const std::shared_ptr<ShopItem>& Item() const { return _item; }
 
 private:
-    void InitData(CustomEventSystem::Callback<> updateShopView);
+    void InitData(const CustomEventSystem::Callback<>& updateShopView);
     void OnTap(const CustomEventSystem::Callback<>& updateShopView);
 
     std::shared_ptr<ShopItem> _item;

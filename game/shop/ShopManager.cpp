@@ -126,15 +126,15 @@ std::shared_ptr<ShopItem> ShopManager::FindByName(const std::string& name) const
     return nullptr;
 }
 
-void ShopManager::LogBuy(std::shared_ptr<ShopItem> item) {
+void ShopManager::LogBuy(const std::shared_ptr<ShopItem>& item) {
     GetWorld().GetLog().Info("Buy " + item->Name);
 }
 
-void ShopManager::LogDontHaveMoney(std::shared_ptr<ShopItem> item) {
+void ShopManager::LogDontHaveMoney(const std::shared_ptr<ShopItem>& item) {
     GetWorld().GetLog().Info("Don't have money " + item->Name);
 }
 
-void ShopManager::LogSelect(std::shared_ptr<ShopItem> item) {
+void ShopManager::LogSelect(const std::shared_ptr<ShopItem>& item) {
     GetWorld().GetLog().Info("Select " + item->Name);
 }
 

@@ -54,9 +54,9 @@ public:
 
 private:
     std::shared_ptr<ShopItem> FindByName(const std::string& name) const;
-    void LogBuy(std::shared_ptr<ShopItem> item);
-    void LogDontHaveMoney(std::shared_ptr<ShopItem> item);
-    void LogSelect(std::shared_ptr<ShopItem> item);
+    void LogBuy(const std::shared_ptr<ShopItem>& item);
+    void LogDontHaveMoney(const std::shared_ptr<ShopItem>& item);
+    void LogSelect(const std::shared_ptr<ShopItem>& item);
 };
 
 } // namespace game

@@ -36,7 +36,7 @@ public:
     static constexpr const char* FILE_VARIABLE = "BAKELINE_ANALYTICS_SETTINGS";
     static constexpr const char* FILE_NAME = "analytics-settings.json";
     // A settings file is a few lines; anything bigger is not one.
-    static constexpr std::uintmax_t MAX_FILE_BYTES = 64 * 1024;
+    static constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{64} * 1024;
 
     // A variable's value, or nothing when it is not set.
     using Environment = std::function<std::optional<std::string>(const char* name)>;

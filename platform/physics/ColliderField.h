@@ -15,7 +15,10 @@ public:
 
     ColliderField& operator=(const T& value);
     // Copies the value only: the field stays with its own collider.
-    ColliderField& operator=(const ColliderField& other) { return *this = other._value; }
+    ColliderField& operator=(const ColliderField& other) {
+        if (this != &other) *this = other._value;
+        return *this;
+    }
 
     operator const T&() const { return _value; }
     const T& Get() const { return _value; }

@@ -23,7 +23,7 @@ using Box = SweepAndPrune::Box;
 // does not count as a change every step.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 // Neither infinite nor NaN: an exponent below all ones, read from the bits.

@@ -19,7 +19,7 @@ class ObjectMemory {
 public:
     static constexpr size_t ALIGNMENT = alignof(std::max_align_t);
     static constexpr size_t LARGEST_BLOCK = 1024;
-    static constexpr size_t CHUNK_BYTES = 64 * 1024;
+    static constexpr size_t CHUNK_BYTES = size_t{64} * 1024;
 
     ObjectMemory() = default;
     ~ObjectMemory();

@@ -126,11 +126,10 @@ Inspection InspectInTransaction(sqlite3* db) {
     }
     if (check != "ok") return Damaged(fmt::format("integrity check failed: {}", check));
     int64_t applicationId = 0, version = 0, objects = 0;
-    if ((rc = QueryInt(db, "PRAGMA application_id", applicationId)) != SQLITE_OK ||
-        (rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK ||
-        (rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
-        return Failure(db, rc, "cannot read the header");
-    }
+    rc = QueryInt(db, "PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
+    if (rc != SQLITE_OK) return Failure(db, rc, "cannot read the header");
     // A new save is made whole before it takes the save file's name, so an empty database there
     // is a save cut down to nothing.
     if (applicationId == 0 && version == 0 && objects == 0)
@@ -141,7 +140,8 @@ Inspection InspectInTransaction(sqlite3* db) {
         return Damaged(fmt::format("schema version {}, expected {}", version, SqliteStore::SCHEMA_VERSION));
     Inspection a;
     StoredChecksum checksum;
-    if ((rc = LoadEntries(db, a, checksum)) != SQLITE_OK) {
+    rc = LoadEntries(db, a, checksum);
+    if (rc != SQLITE_OK) {
         Inspection failed = Failure(db, rc, "cannot read the entries");
         if ((rc & 0xff) == SQLITE_ERROR) failed.verdict = Verdict::Damaged;
         return failed;

@@ -99,7 +99,8 @@ bool CreateSave(const fs::path& file, std::string& error) {
         rc = sqlite3_prepare_v2(raw, SqliteSaveFile::WRITE_CHECKSUM, -1, &checksum, nullptr);
         SqliteStore::Statement statement(checksum);
         if (rc == SQLITE_OK) sqlite3_bind_int64(checksum, 1, static_cast<int64_t>(StoreChecksum::Of({})));
-        if (rc == SQLITE_OK && (rc = sqlite3_step(checksum)) == SQLITE_DONE) rc = SQLITE_OK;
+        if (rc == SQLITE_OK) rc = sqlite3_step(checksum);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     for (const char* sql : {MARK_AS_OURS, MARK_CHECKSUMMED, "COMMIT", "PRAGMA journal_mode = WAL"}) {
         if (rc == SQLITE_OK) rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);

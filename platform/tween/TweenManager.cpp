@@ -55,7 +55,7 @@ Tween TweenManager::StartPosition(Transform& target, PositionMode mode, const Ve
     p.power = power;
     p.jumps = static_cast<uint8_t>(std::clamp(jumps, 1, 255));
     p.snapping = snapping;
-    return Start(_position, POSITION, std::move(p), duration);
+    return Start(_position, POSITION, p, duration);
 }
 
 Tween TweenManager::StartProperty(Component& target, const FloatProperty& property, float to,
@@ -64,7 +64,7 @@ Tween TweenManager::StartProperty(Component& target, const FloatProperty& proper
     p.target = Ref<Component>(target);
     p.property = &property;
     p.to = to;
-    return Start(_property, PROPERTY, std::move(p), duration);
+    return Start(_property, PROPERTY, p, duration);
 }
 
 Tween TweenManager::Move(Transform& target, const Vec3& position, float duration) {
@@ -106,7 +106,7 @@ Tween TweenManager::Scale(Transform& target, const Vec3& scale, float duration) 
     ScaleTween s;
     s.target = Ref<Transform>(target);
     s.to = scale;
-    return Start(_scale, SCALE, std::move(s), duration);
+    return Start(_scale, SCALE, s, duration);
 }
 
 Tween TweenManager::PunchScale(Transform& target, const Vec3& amplitude, float duration, int vibrato,
@@ -117,14 +117,14 @@ Tween TweenManager::PunchScale(Transform& target, const Vec3& amplitude, float d
     s.mode = ScaleMode::Punch;
     s.vibrato = static_cast<float>(std::max(vibrato, 0));
     s.elasticity = elasticity;
-    return Start(_scale, SCALE, std::move(s), duration);
+    return Start(_scale, SCALE, s, duration);
 }
 
 Tween TweenManager::Rotate(Transform& target, const Vec3& eulerDegrees, float duration) {
     RotationTween r;
     r.target = Ref<Transform>(target);
     r.to = math::FromEuler(eulerDegrees);
-    return Start(_rotation, ROTATION, std::move(r), duration);
+    return Start(_rotation, ROTATION, r, duration);
 }
 
 Tween TweenManager::LocalRotate(Transform& target, const Vec3& eulerDegrees, float duration) {
@@ -132,7 +132,7 @@ Tween TweenManager::LocalRotate(Transform& target, const Vec3& eulerDegrees, flo
     r.target = Ref<Transform>(target);
     r.to = math::FromEuler(eulerDegrees);
     r.local = true;
-    return Start(_rotation, ROTATION, std::move(r), duration);
+    return Start(_rotation, ROTATION, r, duration);
 }
 
 Tween TweenManager::Float(float from, float to, float duration) {

@@ -14,8 +14,9 @@ using platform::Vec4;
 
 namespace {
 
+// GL takes a vertex attribute's offset in the bound buffer as a pointer.
 const void* Offset(size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
 }
 
 ParticleInstance InstanceOf(const platform::ParticleSample& s) {

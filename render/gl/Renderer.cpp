@@ -16,8 +16,9 @@ using platform::Vec2;
 
 namespace {
 
+// GL takes a vertex attribute's offset in the bound buffer as a pointer.
 const void* Offset(size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
 }
 
 bool Usable(Vec2 size) {
@@ -180,7 +181,7 @@ void Renderer::CreateFontTexture() {
     glGenTextures(1, &_fontTexture);
     glBindTexture(GL_TEXTURE_2D, _fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::vector<uint8_t> blank(4 * 4, 0);
+    const std::vector<uint8_t> blank(size_t{4} * 4, 0);
     const bool loaded = _font.IsLoaded();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, loaded ? _font.Width() : 4, loaded ? _font.Height() : 4, 0, GL_RED,
                  GL_UNSIGNED_BYTE, loaded ? _font.Pixels().data() : blank.data());

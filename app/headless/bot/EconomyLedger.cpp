@@ -42,7 +42,7 @@ EconomyLedger::EconomyLedger(platform::World& world) : _world(world) {
     });
     game::ShopManager::OnMoneyValueChangeEvent(world).AddListener(_onWallet);
     _onBuy = CustomEventSystem::Callback<std::shared_ptr<game::ShopItem>>::OfClosure(
-        [this](std::shared_ptr<game::ShopItem> item) {
+        [this](const std::shared_ptr<game::ShopItem>& item) {
             if (item) _framePurchases += item->Price;
         });
     if (game::ShopManager* shop = game::ShopManager::instance(world))

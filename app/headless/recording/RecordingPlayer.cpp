@@ -11,6 +11,7 @@ namespace app {
 
 bool RecordingPlayer::Start(std::vector<content::LevelFile> levels, std::string& error) {
     std::vector<std::string> names;
+    names.reserve(levels.size());
     for (const content::LevelFile& level : levels)
         names.push_back(level.name);
     if (names != _recording.levels) {

@@ -42,6 +42,7 @@ Replay::~Replay() = default;
 
 Replay::Outcome Replay::Run(std::vector<content::LevelFile> levels) {
     std::vector<std::string> names;
+    names.reserve(levels.size());
     for (const content::LevelFile& level : levels)
         names.push_back(level.name);
     if (names != _recording.levels) {
