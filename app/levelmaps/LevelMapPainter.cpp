@@ -6,7 +6,9 @@
 #include <cmath>
 #include <fmt/format.h>
 
-namespace content {
+namespace app {
+
+using namespace content;
 
 using platform::Vec4;
 
@@ -254,4 +256,4 @@ bool DrawLevelMap(const LevelFile& level, const std::filesystem::path& png, std:
     return painter.Raster().WritePng(png, error);
 }
 
-} // namespace content
+} // namespace app

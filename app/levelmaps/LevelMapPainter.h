@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace content {
+namespace app {
 
 class LevelMapPainter {
 public:
-    LevelMapPainter(const LevelFile& level, float startZ);
+    LevelMapPainter(const content::LevelFile& level, float startZ);
 
     LevelMapRaster& Raster() { return _raster; }
     // Picture coordinates of a world x and a world z.
@@ -41,7 +41,7 @@ private:
     void Labels();
     void Title();
 
-    const LevelFile& _level;
+    const content::LevelFile& _level;
     float _startZ;
     float _zMin;
     float _zMax;
@@ -52,6 +52,6 @@ private:
 // Draws the level seen from above into a PNG: the track from its start place to the end line with every
 // piece drawn and labelled, the start place, and a legend. False with a message on failure (the
 // font or the file cannot be used); nothing is written then.
-bool DrawLevelMap(const LevelFile& level, const std::filesystem::path& png, std::string& error);
+bool DrawLevelMap(const content::LevelFile& level, const std::filesystem::path& png, std::string& error);
 
-} // namespace content
+} // namespace app

@@ -14,7 +14,7 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
-namespace content {
+namespace app {
 
 using platform::Vec4;
 
@@ -180,4 +180,4 @@ bool LevelMapRaster::WritePng(const std::filesystem::path& path, std::string& er
     return _picture.WritePng(path.string(), error);
 }
 
-} // namespace content
+} // namespace app

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace content {
+namespace app {
 
 class LevelMapRaster {
 public:
@@ -53,4 +53,4 @@ private:
     std::unique_ptr<Font> _font;
 };
 
-} // namespace content
+} // namespace app

@@ -55,7 +55,7 @@ BalanceLevelPicture::Bins(size_t profile) const {
     return bins;
 }
 
-void BalanceLevelPicture::Strips(content::LevelMapRaster& raster, const content::LevelMapPainter& map,
+void BalanceLevelPicture::Strips(app::LevelMapRaster& raster, const app::LevelMapPainter& map,
                                  float x) const {
     // One scale for every profile of the level, so their strips compare at a glance.
     double most = 0.0;
@@ -75,8 +75,8 @@ void BalanceLevelPicture::Strips(content::LevelMapRaster& raster, const content:
                 11.0f, INK);
 }
 
-void BalanceLevelPicture::Strip(content::LevelMapRaster& raster, const content::LevelMapPainter& map,
-                                size_t profile, float x, float scale) const {
+void BalanceLevelPicture::Strip(app::LevelMapRaster& raster, const app::LevelMapPainter& map, size_t profile,
+                                float x, float scale) const {
     const float zMin = _level.startZ - MARGIN_Z, zMax = _level.endLine + MARGIN_Z;
     const float x0 = x + 4.0f, x1 = x + STRIP_WIDTH - 4.0f;
     raster.FillRect(x0, map.Y(zMax), x1, map.Y(zMin), PANEL);
@@ -116,7 +116,7 @@ void BalanceLevelPicture::Strip(content::LevelMapRaster& raster, const content::
     }
 }
 
-float BalanceLevelPicture::KeptChart(content::LevelMapRaster& raster, size_t profile, int most, float x,
+float BalanceLevelPicture::KeptChart(app::LevelMapRaster& raster, size_t profile, int most, float x,
                                      float y) const {
     const PlayerProfile& who = _plan.profiles[profile];
     const BalanceSummary::Cell* cell = _summary.Find(_number, who.name);
@@ -164,7 +164,7 @@ float BalanceLevelPicture::KeptChart(content::LevelMapRaster& raster, size_t pro
     return CHART_HEIGHT;
 }
 
-float BalanceLevelPicture::KeptCharts(content::LevelMapRaster& raster, float x, float y) const {
+float BalanceLevelPicture::KeptCharts(app::LevelMapRaster& raster, float x, float y) const {
     raster.Text(x, y, "items kept at the finish (share of runs; line: median, red: worst 5 %)", 13.0f, INK);
     y += 22.0f;
     int most = static_cast<int>(_level.items.size());
@@ -177,16 +177,16 @@ float BalanceLevelPicture::KeptCharts(content::LevelMapRaster& raster, float x, 
 }
 
 bool BalanceLevelPicture::Write(const std::filesystem::path& png, std::string& error) const {
-    content::LevelMapPainter map(_level, _level.startZ);
+    app::LevelMapPainter map(_level, _level.startZ);
     if (!map.Raster().LoadMapFont(error)) return false;
     map.Paint();
-    const content::LevelMapRaster& painted = map.Raster();
+    const app::LevelMapRaster& painted = map.Raster();
     const float strips = static_cast<float>(painted.Width()) + GAP;
     const float charts = strips + static_cast<float>(_plan.profiles.size()) * STRIP_WIDTH + GAP;
     const float chartsHeight =
         TOP + 30.0f + static_cast<float>(_plan.profiles.size()) * (CHART_HEIGHT + 8.0f) + 80.0f;
-    content::LevelMapRaster raster(static_cast<int>(charts + CHART_WIDTH + GAP),
-                                   std::max(painted.Height(), static_cast<int>(chartsHeight)), PAPER);
+    app::LevelMapRaster raster(static_cast<int>(charts + CHART_WIDTH + GAP),
+                               std::max(painted.Height(), static_cast<int>(chartsHeight)), PAPER);
     if (!raster.LoadMapFont(error)) return false;
     raster.Draw(painted, 0, 0);
     Strips(raster, map, strips);

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace content {
+namespace app {
+
 class LevelMapRaster;
 class LevelMapPainter;
-} // namespace content
-
-namespace app {
 
 // The picture of one level in the balance report: the level's map, beside it one strip per profile
 // of where along the track the stack lost items and to what (bars by the metre, coloured by the
@@ -27,13 +25,13 @@ public:
     bool Write(const std::filesystem::path& png, std::string& error) const;
 
 private:
-    void Strips(content::LevelMapRaster& raster, const content::LevelMapPainter& map, float x) const;
-    void Strip(content::LevelMapRaster& raster, const content::LevelMapPainter& map, size_t profile, float x,
+    void Strips(app::LevelMapRaster& raster, const app::LevelMapPainter& map, float x) const;
+    void Strip(app::LevelMapRaster& raster, const app::LevelMapPainter& map, size_t profile, float x,
                float scale) const;
     // Items lost per run, metre by metre from the map's first z, kind by kind.
     std::vector<std::array<double, BalanceSummary::DROP_KINDS.size()>> Bins(size_t profile) const;
-    float KeptCharts(content::LevelMapRaster& raster, float x, float y) const;
-    float KeptChart(content::LevelMapRaster& raster, size_t profile, int most, float x, float y) const;
+    float KeptCharts(app::LevelMapRaster& raster, float x, float y) const;
+    float KeptChart(app::LevelMapRaster& raster, size_t profile, int most, float x, float y) const;
 
     const content::LevelFile& _level;
     int _number;

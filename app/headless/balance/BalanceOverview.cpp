@@ -33,7 +33,7 @@ double Step(double most) {
 
 } // namespace
 
-void BalanceOverview::Panel(content::LevelMapRaster& raster, float y, const std::string& title,
+void BalanceOverview::Panel(app::LevelMapRaster& raster, float y, const std::string& title,
                             const Figure& figure, bool percent) const {
     const float top = y + 36.0f, bottom = y + PANEL_HEIGHT - 34.0f;
     const float left = LEFT, right = WIDTH - RIGHT;
@@ -83,8 +83,8 @@ void BalanceOverview::Panel(content::LevelMapRaster& raster, float y, const std:
 }
 
 bool BalanceOverview::Write(const std::filesystem::path& png, std::string& error) const {
-    content::LevelMapRaster raster(static_cast<int>(WIDTH),
-                                   static_cast<int>(HEADER + 2 * PANEL_HEIGHT + 20.0f), PAPER);
+    app::LevelMapRaster raster(static_cast<int>(WIDTH), static_cast<int>(HEADER + 2 * PANEL_HEIGHT + 20.0f),
+                               PAPER);
     if (!raster.LoadMapFont(error)) return false;
     int runs = 0;
     for (const BalanceSummary::Cell& c : _summary.Cells())

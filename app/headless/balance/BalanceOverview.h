@@ -6,11 +6,9 @@
 #include <functional>
 #include <string>
 
-namespace content {
-class LevelMapRaster;
-}
-
 namespace app {
+
+class LevelMapRaster;
 
 // The report's overview: level by level, for every profile, the money of the level (and below it
 // the share of the level's items kept at the finish) as bars of the median with the quartiles as
@@ -24,7 +22,7 @@ public:
 
 private:
     using Figure = std::function<const Spread&(const BalanceSummary::Cell&)>;
-    void Panel(content::LevelMapRaster& raster, float y, const std::string& title, const Figure& figure,
+    void Panel(app::LevelMapRaster& raster, float y, const std::string& title, const Figure& figure,
                bool percent) const;
 
     const BalancePlan& _plan;

@@ -9,7 +9,7 @@ std::string Short(double value) {
     return fmt::format("{:g}", std::round(value * 100.0) / 100.0);
 }
 
-float DropLegend(content::LevelMapRaster& raster, float x, float y, float width) {
+float DropLegend(app::LevelMapRaster& raster, float x, float y, float width) {
     constexpr float SIZE = 13.0f;
     float at = x, row = y;
     for (size_t k = 0; k < BalanceSummary::DROP_KINDS.size(); ++k) {

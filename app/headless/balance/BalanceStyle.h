@@ -40,6 +40,6 @@ inline platform::Vec4 DropColor(size_t kind) {
 std::string Short(double value);
 
 // Draws the legend of drop kinds in a row from (x, y); returns the height it took.
-float DropLegend(content::LevelMapRaster& raster, float x, float y, float width);
+float DropLegend(app::LevelMapRaster& raster, float x, float y, float width);
 
 } // namespace app::balance_style

@@ -46,7 +46,7 @@ int Map(const std::filesystem::path& folder, const std::filesystem::path& out, I
         const std::filesystem::path png =
             out / std::filesystem::path(level.file).filename().replace_extension(".png");
         std::string problem;
-        if (content::DrawLevelMap(level, png, problem)) {
+        if (app::DrawLevelMap(level, png, problem)) {
             io.out << "wrote " << png.string() << " (" << level.name << ")\n";
         } else {
             io.err << "bakeline levels map: " << level.file << ": " << problem << '\n';

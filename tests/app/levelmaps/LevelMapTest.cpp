@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace content;
+using namespace app;
 using platform::Vec4;
 
 namespace {
