@@ -245,28 +245,47 @@ TEST(MainScene, TheStackNeverTouchesThePlayersVolume) {
     EXPECT_EQ(s.Player().Stacks().size(), 20u);
 }
 
+namespace {
+
+// Whether the segment from a to b passes through a unit-sized mesh piece (the cylinder or the sphere
+// of the basic meshes, both standing on their local origin) of the object, walked in small steps.
+bool Crosses(const GameObject& piece, Vec3 a, Vec3 b, bool sphere) {
+    const Mat4 toLocal = glm::inverse(piece.GetTransform().LocalToWorld());
+    for (int i = 0; i <= 2000; ++i) {
+        const Vec3 p = Vec3(toLocal * Vec4(a + (b - a) * (static_cast<float>(i) / 2000.0f), 1.0f));
+        const bool inside = sphere ? glm::length(p - Vec3(0.0f, 0.5f, 0.0f)) < 0.5f
+                                   : p.y > 0.0f && p.y < 1.0f && p.x * p.x + p.z * p.z < 0.25f;
+        if (inside) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The run's camera frames the runner low in the picture and the stack ahead of it above, and the
-// line of sight to the first stacked item clears the runner's head.
+// line of sight to the foot of the first stacked item clears the runner's head and chef's hat.
 TEST(MainScene, TheRunCameraFramesTheRunnerAndTheStack) {
     MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": []})")});
     ASSERT_TRUE(s.problems.empty()) << s.problems.front();
     s.Step(2);
     Camera& camera = *Camera::Main(s.world);
-    const Vec2 screen{1080.0f, 1920.0f};
     const Vec3 feet = s.PlayerAt();
-    const Vec3 head = feet + Vec3(0.0f, 2.1f, 0.0f);
+    const Vec3 head = feet + Vec3(0.0f, 1.8f, 0.0f);
     const Vec3 first = feet + content::FOLLOW_TARGET;
     const Vec3 twentieth = first + Vec3(0.0f, 0.8f, 19.0f);
-    const Vec3 feetOnScreen = camera.WorldToScreenPoint(feet, screen);
-    const Vec3 lastOnScreen = camera.WorldToScreenPoint(twentieth, screen);
-    EXPECT_GT(feetOnScreen.y, 0.08f * screen.y);
-    EXPECT_LT(feetOnScreen.y, 0.4f * screen.y) << "the runner in the lower part";
-    EXPECT_GT(lastOnScreen.y, feetOnScreen.y);
-    EXPECT_LT(lastOnScreen.y, screen.y) << "the top of a full stack still in the picture";
-    // Where the line of sight to the first item passes over the runner.
+    for (const Vec2 screen : {Vec2(1080.0f, 1920.0f), Vec2(1170.0f, 2532.0f)}) {
+        const Vec3 feetOnScreen = camera.WorldToScreenPoint(feet, screen);
+        const Vec3 lastOnScreen = camera.WorldToScreenPoint(twentieth, screen);
+        EXPECT_GT(feetOnScreen.y, 0.12f * screen.y);
+        EXPECT_LT(feetOnScreen.y, 0.3f * screen.y) << "the runner in the lower part";
+        EXPECT_GT(lastOnScreen.y, feetOnScreen.y);
+        EXPECT_LT(lastOnScreen.y, screen.y) << "the top of a full stack still in the picture";
+    }
     const Vec3 eye = camera.GetTransform().Position();
     const float t = (head.z - eye.z) / (first.z - eye.z);
     EXPECT_GT(eye.y + (first.y - eye.y) * t, head.y);
+    EXPECT_FALSE(Crosses(s.Named("ChefHat"), eye, first, false)) << "the hat's band hides the first item";
+    EXPECT_FALSE(Crosses(s.Named("HatPuff"), eye, first, true)) << "the hat's puff hides the first item";
 }
 
 } // namespace
