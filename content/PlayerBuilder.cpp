@@ -45,8 +45,7 @@ GameObject& BuildBody(World& w, GameObject& player) {
     platform::MeshRenderer& look = body.AddComponent<platform::MeshRenderer>();
     look.mesh = std::string(render::mesh::CHARACTER);
     // The second material is the skin the shop sells.
-    look.materials = {Paint("runner", {0.27f, 0.56f, 0.98f, 1.0f}),
-                      Paint("shirt", {1.0f, 0.8f, 0.22f, 1.0f})};
+    look.materials = {Paint("runner", colors::RUNNER_BLUE), Paint("shirt", {1.0f, 0.8f, 0.22f, 1.0f})};
     look.castsShadow = true;
     body.AddComponent<game::DemoPlayer>().meshRenderer = &look;
 
