@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/content/MainSceneFixture.h"
 
@@ -286,6 +287,24 @@ TEST(MainScene, TheRunCameraFramesTheRunnerAndTheStack) {
     EXPECT_GT(eye.y + (first.y - eye.y) * t, head.y);
     EXPECT_FALSE(Crosses(s.Named("ChefHat"), eye, first, false)) << "the hat's band hides the first item";
     EXPECT_FALSE(Crosses(s.Named("HatPuff"), eye, first, true)) << "the hat's puff hides the first item";
+}
+
+// A gate's sign reads in full while the runner runs up to the gate and is gone once the runner is
+// a couple of metres through, before the trailing camera's view of the runner passes under it.
+TEST(MainScene, AGateSignFadesOnceTheRunnerIsThrough) {
+    MainSceneRun s(
+        {LevelFromText(R"({"endLine": 130, "pieces": [{"type": "gate", "tag": "Flour", "z": 100}]})")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    ASSERT_TRUE(s.Press(content::controls::START).Clicked());
+    const Image* pill = s.Named("Sign").GetComponent<Image>();
+    const Text* label = s.Named("SignText").GetComponent<Text>();
+    ASSERT_TRUE(s.StepUntil([&] { return s.PlayerAt().z > 99.0f; }, 10.0));
+    EXPECT_FLOAT_EQ(pill->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(label->color.a, 1.0f);
+    ASSERT_TRUE(s.StepUntil([&] { return s.PlayerAt().z > 102.0f; }, 2.0));
+    EXPECT_EQ(pill->color.a, 0.0f);
+    EXPECT_EQ(label->color.a, 0.0f);
 }
 
 } // namespace
