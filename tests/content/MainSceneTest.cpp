@@ -4,6 +4,7 @@
 #include "content/PlayerBuilder.h"
 #include "content/SceneCheck.h"
 #include "content/VibrationSwitch.h"
+#include "game/Places.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/finish/NextLevelButton.h"
 #include "game/flow/UiManager.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/content/MainSceneFixture.h"
 
@@ -305,6 +307,32 @@ TEST(MainScene, AGateSignFadesOnceTheRunnerIsThrough) {
     ASSERT_TRUE(s.StepUntil([&] { return s.PlayerAt().z > 102.0f; }, 2.0));
     EXPECT_EQ(pill->color.a, 0.0f);
     EXPECT_EQ(label->color.a, 0.0f);
+}
+
+// From the finish view the cafés' signs (the price tags, the offers, the names of bought cafés)
+// stand whole in the picture on the phones the game is played on, the narrowest 19.5:9 among them.
+TEST(MainScene, TheFinishViewShowsTheCafeSignsWhole) {
+    MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": []})")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    Camera& camera = *Camera::Main(s.world);
+    camera.GetComponent<PositionConstraint>()->SetEnabled(false);
+    camera.GetTransform().SetPosition(game::places::FINISH_VIEW_POSITION);
+    camera.GetTransform().SetEulerAngles(game::places::FINISH_VIEW_EULER);
+    int signs = 0;
+    for (const auto& object : s.world.Objects()) {
+        if (object->name != "PriceTag" && object->name != "Offer" && object->name != "CafeSign") continue;
+        ++signs;
+        for (const Vec2 screen : {Vec2(1080.0f, 1920.0f), Vec2(1170.0f, 2532.0f)}) {
+            for (const Vec3 corner : object->GetComponent<RectTransform>()->WorldCorners()) {
+                const Vec3 p = camera.WorldToScreenPoint(corner, screen);
+                EXPECT_TRUE(p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y)
+                    << object->name << " of " << object->GetTransform().Parent()->GetGameObject().name
+                    << " at " << screen.x << "x" << screen.y << ": a corner at " << p.x << ", " << p.y;
+            }
+        }
+    }
+    EXPECT_EQ(signs, 6);
 }
 
 } // namespace
