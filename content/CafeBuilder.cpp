@@ -35,6 +35,9 @@ struct CafePlan {
 
 // The finish camera looks down steeply; signs lean back to face it.
 constexpr float SIGN_LEAN = 50.0f;
+// A zone's price over its fence, toward the track: the finish view shows it whole on the narrowest
+// phones too (19.5:9).
+const Vec3 PRICE_TAG_PLACE{-1.9f, 2.2f, 0.0f};
 
 GameObject& Sign(World& w, const std::string& name, GameObject& parent, const std::string& text, Vec3 at,
                  Vec4 pill, Vec4 ink) {
@@ -88,8 +91,8 @@ GameObject& BoughtCafe(World& w, GameObject& zone, const CafePlan& plan) {
                   {Paint("counter", {0.95f, 0.6f, 0.7f, 1.0f}), Paint("counter top", colors::WHITE)},
                   {local.x, 0.0f, local.z}, {0.45f, spot.y, 0.9f});
     }
-    // Over the booth's track side, so the finish view shows it whole.
-    Sign(w, "CafeSign", cafe, "CAFE " + std::to_string(plan.number), {-1.6f, 3.1f, 0.0f}, plan.awning,
+    // Over the booth's track side, so the finish view shows it whole (on 19.5:9 phones too).
+    Sign(w, "CafeSign", cafe, "CAFE " + std::to_string(plan.number), {-1.95f, 3.1f, 0.0f}, plan.awning,
          colors::WHITE);
     cafe.SetActive(false);
     return cafe;
@@ -134,10 +137,11 @@ GameObject& Zone(World& w, GameObject& parent, const CafePlan& plan) {
     offer.SetEnabled(false);
 
     const std::string price = "$" + std::to_string(plan.price);
-    Closed(w, zone);                                                                                  // 0
-    PurchaseButton(w, zone, plan);                                                                    // 1
-    Sign(w, "PriceTag", zone, price, {-0.6f, 2.2f, 0.0f}, {0.5f, 0.46f, 0.56f, 1.0f}, colors::WHITE); // 2
-    Sign(w, "Offer", zone, "BUY " + price, {-0.6f, 2.4f, 0.0f}, colors::GOLD, colors::INK)
+    Closed(w, zone);                                                                              // 0
+    PurchaseButton(w, zone, plan);                                                                // 1
+    Sign(w, "PriceTag", zone, price, PRICE_TAG_PLACE, {0.5f, 0.46f, 0.56f, 1.0f}, colors::WHITE); // 2
+    Sign(w, "Offer", zone, "BUY " + price, PRICE_TAG_PLACE + Vec3(0.0f, 0.2f, 0.0f), colors::GOLD,
+         colors::INK)
         .SetActive(false);        // 3
     BoughtCafe(w, zone, plan);    // 4
     PeopleAndCake(w, zone, plan); // 5 to 8

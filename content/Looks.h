@@ -33,6 +33,8 @@ inline const platform::Vec4 DANGER{0.95f, 0.3f, 0.32f, 1.0f};
 inline const platform::Vec4 SHADE{0.16f, 0.12f, 0.28f, 0.55f};
 inline const platform::Vec4 ACCENT{1.0f, 0.42f, 0.55f, 1.0f};
 inline const platform::Vec4 SKY_BLUE{0.35f, 0.72f, 1.0f, 1.0f};
+// The runner's own blue (its body and limbs; the shop dresses only its shirt).
+inline const platform::Vec4 RUNNER_BLUE{0.27f, 0.56f, 0.98f, 1.0f};
 } // namespace colors
 
 // The colour of an ingredient gate's tag, and the name its sign shows.

@@ -29,6 +29,13 @@ using platform::World;
 
 namespace {
 
+// The chef's hat: a band from just under the top of the head (its scale is the band's width and
+// height) and a puff on it (scaled in the band's units), tipped back by the tilt in degrees.
+const Vec3 HAT_PLACE{0.0f, 1.74f, -0.06f};
+const Vec3 HAT_BAND_SCALE{0.4f, 0.18f, 0.4f};
+const Vec3 HAT_PUFF_SCALE{1.35f, 1.44f, 1.35f};
+constexpr float HAT_TILT = -12.0f;
+
 GameObject& BuildBody(World& w, GameObject& player) {
     GameObject& body = w.CreateObject("Body", &player.GetTransform());
     body.tag = "Graphics";
@@ -38,8 +45,7 @@ GameObject& BuildBody(World& w, GameObject& player) {
     platform::MeshRenderer& look = body.AddComponent<platform::MeshRenderer>();
     look.mesh = std::string(render::mesh::CHARACTER);
     // The second material is the skin the shop sells.
-    look.materials = {Paint("runner", {0.27f, 0.56f, 0.98f, 1.0f}),
-                      Paint("shirt", {1.0f, 0.8f, 0.22f, 1.0f})};
+    look.materials = {Paint("runner", colors::RUNNER_BLUE), Paint("shirt", {1.0f, 0.8f, 0.22f, 1.0f})};
     look.castsShadow = true;
     body.AddComponent<game::DemoPlayer>().meshRenderer = &look;
 
@@ -48,10 +54,13 @@ GameObject& BuildBody(World& w, GameObject& player) {
     // runner's look), 2 the chef's hat, which stays on all the way up the elevator.
     w.CreateObject("Hand", &body.GetTransform());
     w.CreateObject("HiddenAtTheFinish", &body.GetTransform());
+    // A low hat worn on the back of the head and tipped back: the run's camera looks over it at the
+    // first stacked item, two metres ahead and a little over a third of a metre up.
     GameObject& hat = MeshPiece(w, "ChefHat", &body, render::mesh::CYLINDER, {Paint("hat", colors::WHITE)},
-                                {0.0f, 1.82f, 0.0f}, {0.42f, 0.3f, 0.42f});
+                                HAT_PLACE, HAT_BAND_SCALE);
+    hat.GetTransform().SetLocalEulerAngles({HAT_TILT, 0.0f, 0.0f});
     MeshPiece(w, "HatPuff", &hat, render::mesh::SPHERE, {Paint("hat puff", colors::WHITE)},
-              {0.0f, 1.1f, 0.0f}, {1.5f, 1.3f, 1.5f});
+              {0.0f, 1.0f, 0.0f}, HAT_PUFF_SCALE);
     return body;
 }
 

@@ -19,9 +19,12 @@ inline const platform::Vec3 PLAYER_VOLUME_SIZE{1.0f, 2.0f, 1.0f};
 inline const platform::Vec3 BODY_CENTER{0.0f, 0.9f, 0.0f};
 inline const platform::Vec3 BODY_SIZE{0.8f, 1.8f, 0.8f};
 // The camera's place relative to the player during the run, looking down at 31 degrees: high
-// enough that the line of sight to the first stacked item passes over the runner's head, and the
-// runner stands in the lower third of the picture with the stack and the track ahead above it.
-inline const platform::Vec3 CAMERA_OFFSET{0.0f, 9.5f, -8.0f};
+// enough that the line of sight to the foot of the first stacked item passes over the runner's
+// hat (about 2.3 m up where it crosses the runner), and the runner stands in the lower fifth of
+// the picture with the stack and the track ahead above it. The autoplay bot taps the cafés'
+// purchase buttons standing in the scene where this camera shows them, so a move of it can change
+// the bot's run (the golden run tells).
+inline const platform::Vec3 CAMERA_OFFSET{0.0f, 10.0f, -8.0f};
 // The player's sideways bounds: the body stays on the track.
 inline const platform::Vec2 CLAMP_X{-2.5f, 2.5f};
 

@@ -2,6 +2,7 @@
 
 #include "content/Looks.h"
 #include "content/MainScene.h"
+#include "content/RunnerFigure.h"
 #include "content/ScreenBuilder.h"
 #include "content/ShopGridLayout.h"
 #include "content/ShopTileMark.h"
@@ -53,7 +54,8 @@ ObjectTemplate TileTemplate() {
         platform::Button& button = tile.AddComponent<platform::Button>();
         game::ProductView& view = tile.AddComponent<game::ProductView>();
 
-        GameObject& icon = UiRect(w, "Icon", tile, CENTRE, {0.0f, 45.0f}, {180.0f, 180.0f});
+        // The icon is the disc behind the runner wearing the skin.
+        GameObject& icon = UiRect(w, "Icon", tile, CENTRE, {0.0f, 50.0f}, {210.0f, 210.0f});
         GameObject& pricePart = UiRect(w, "PricePart", tile, CENTRE, {0.0f, -125.0f}, {240.0f, 74.0f});
         AddImage(pricePart, render::sprite::PILL, colors::GOLD);
         platform::Text& price = AddLabel(w, pricePart, "Price", "0", {240.0f, 74.0f}, 48.0f, colors::INK);
@@ -69,6 +71,7 @@ ObjectTemplate TileTemplate() {
         view._backgroundImage = &background;
         view._moneyText = &price;
         view._iconImage = &AddImage(icon, render::sprite::CIRCLE, colors::WHITE);
+        RunnerFigure::Build(w, icon, 196.0f);
         view._normalBackgroundColor = TILE_NORMAL;
         view._selectedBackgroundColor = TILE_SELECTED;
         view._noMoneyContainer = &pricePart;

@@ -1,6 +1,8 @@
 #include "content/ShopGridLayout.h"
 
+#include "content/Looks.h"
 #include "content/MainScene.h"
+#include "content/RunnerFigure.h"
 #include "game/shop/ProductView.h"
 #include "game/shop/ShopItem.h"
 #include "platform/scene/GameObject.h"
@@ -8,6 +10,12 @@
 #include "platform/ui/RectTransform.h"
 
 namespace content {
+
+namespace {
+// The disc behind the runner is the skin's colour this much faded toward white, so the shirt stands
+// out from it.
+constexpr float ICON_PALENESS = 0.7f;
+} // namespace
 
 void ShopGridLayout::Update() {
     // The tiles appear once, when the shop view first starts; nothing to do on other frames.
@@ -28,7 +36,10 @@ void ShopGridLayout::LayOut() {
         const game::ProductView* view = tile.GetComponent<game::ProductView>();
         if (view == nullptr || !view->Item()) continue;
         tile.name = std::string(controls::PRODUCT_PREFIX) + view->Item()->Name;
-        if (platform::Image* icon = view->_iconImage.Get()) icon->color = view->Item()->MyMaterial.color;
+        const platform::Vec4 skin = view->Item()->MyMaterial.color;
+        if (platform::Image* icon = view->_iconImage.Get())
+            icon->color = glm::mix(skin, colors::WHITE, ICON_PALENESS);
+        if (auto* figure = tile.GetComponentInChildren<RunnerFigure>(true)) figure->Dress(skin);
     }
     _laidOut = count;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Lays the shop's tiles out in rows under their container, once the shop view has built them, and
 // names each after its product (content::controls::PRODUCT_PREFIX + name) so that a driver finds
-// it. It also tints each tile's icon with its product's colour.
+// it. It also dresses each tile's runner in its product's colour, on a disc of a paler shade.
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 

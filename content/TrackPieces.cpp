@@ -1,6 +1,7 @@
 #include "content/TrackPieces.h"
 
 #include "content/Looks.h"
+#include "content/SignFade.h"
 #include "content/SweepMover.h"
 #include "game/Tags.h"
 #include "game/track/Abyss.h"
@@ -20,6 +21,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "render/model/MeshNames.h"
 #include "render/model/MotionNames.h"
 
@@ -72,8 +75,11 @@ void DressGate(World& w, GameObject& gate, float width, Vec4 color, const std::s
     tint.a = 0.32f;
     MeshPiece(w, "Glass", &gate, render::mesh::QUAD, {Glass("gate glass", tint)}, {0.0f, 0.0f, 0.0f},
               {std::max(width - 0.3f, 0.3f), GATE_HEIGHT - 0.55f, 1.0f});
-    WorldSign(w, "Sign", &gate, title, {0.0f, signHeight, 0.0f}, {SignWidth(width), 100.0f}, color,
-              colors::WHITE);
+    GameObject& sign = WorldSign(w, "Sign", &gate, title, {0.0f, signHeight, 0.0f},
+                                 {SignWidth(width), 100.0f}, color, colors::WHITE);
+    SignFade& fade = sign.AddComponent<SignFade>();
+    fade.pill = sign.GetComponent<platform::Image>();
+    fade.label = sign.GetComponentInChildren<platform::Text>();
 }
 
 // The dough gate's mixer: its first child, with the animator the gate's stages play on.

@@ -226,8 +226,10 @@ void Renderer::SubmitFrame(glm::ivec2 size) {
         glDepthMask(GL_FALSE);
         DrawShadows();
         DrawMeshes(true);
-        DrawUi(_ui.world, _scene.viewProjection, true);
+        // Labels standing in the scene go over the particles, so that a puff or a sparkle at a
+        // gate or a board never hides its text.
         _stats.particleDrawCalls += _particles.DrawWorld(_scene, {_settings.fogStart, _settings.fogEnd});
+        DrawUi(_ui.world, _scene.viewProjection, true);
         glDepthMask(GL_TRUE);
     }
     glFrontFace(GL_CCW);

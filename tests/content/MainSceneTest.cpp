@@ -4,6 +4,7 @@
 #include "content/PlayerBuilder.h"
 #include "content/SceneCheck.h"
 #include "content/VibrationSwitch.h"
+#include "game/Places.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/finish/NextLevelButton.h"
 #include "game/flow/UiManager.h"
@@ -15,6 +16,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/content/MainSceneFixture.h"
 
@@ -245,28 +248,91 @@ TEST(MainScene, TheStackNeverTouchesThePlayersVolume) {
     EXPECT_EQ(s.Player().Stacks().size(), 20u);
 }
 
+namespace {
+
+// Whether the segment from a to b passes through a unit-sized mesh piece (the cylinder or the sphere
+// of the basic meshes, both standing on their local origin) of the object, walked in small steps.
+bool Crosses(const GameObject& piece, Vec3 a, Vec3 b, bool sphere) {
+    const Mat4 toLocal = glm::inverse(piece.GetTransform().LocalToWorld());
+    for (int i = 0; i <= 2000; ++i) {
+        const Vec3 p = Vec3(toLocal * Vec4(a + (b - a) * (static_cast<float>(i) / 2000.0f), 1.0f));
+        const bool inside = sphere ? glm::length(p - Vec3(0.0f, 0.5f, 0.0f)) < 0.5f
+                                   : p.y > 0.0f && p.y < 1.0f && p.x * p.x + p.z * p.z < 0.25f;
+        if (inside) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The run's camera frames the runner low in the picture and the stack ahead of it above, and the
-// line of sight to the first stacked item clears the runner's head.
+// line of sight to the foot of the first stacked item clears the runner's head and chef's hat.
 TEST(MainScene, TheRunCameraFramesTheRunnerAndTheStack) {
     MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": []})")});
     ASSERT_TRUE(s.problems.empty()) << s.problems.front();
     s.Step(2);
     Camera& camera = *Camera::Main(s.world);
-    const Vec2 screen{1080.0f, 1920.0f};
     const Vec3 feet = s.PlayerAt();
-    const Vec3 head = feet + Vec3(0.0f, 2.1f, 0.0f);
+    const Vec3 head = feet + Vec3(0.0f, 1.8f, 0.0f);
     const Vec3 first = feet + content::FOLLOW_TARGET;
     const Vec3 twentieth = first + Vec3(0.0f, 0.8f, 19.0f);
-    const Vec3 feetOnScreen = camera.WorldToScreenPoint(feet, screen);
-    const Vec3 lastOnScreen = camera.WorldToScreenPoint(twentieth, screen);
-    EXPECT_GT(feetOnScreen.y, 0.08f * screen.y);
-    EXPECT_LT(feetOnScreen.y, 0.4f * screen.y) << "the runner in the lower part";
-    EXPECT_GT(lastOnScreen.y, feetOnScreen.y);
-    EXPECT_LT(lastOnScreen.y, screen.y) << "the top of a full stack still in the picture";
-    // Where the line of sight to the first item passes over the runner.
+    for (const Vec2 screen : {Vec2(1080.0f, 1920.0f), Vec2(1170.0f, 2532.0f)}) {
+        const Vec3 feetOnScreen = camera.WorldToScreenPoint(feet, screen);
+        const Vec3 lastOnScreen = camera.WorldToScreenPoint(twentieth, screen);
+        EXPECT_GT(feetOnScreen.y, 0.12f * screen.y);
+        EXPECT_LT(feetOnScreen.y, 0.3f * screen.y) << "the runner in the lower part";
+        EXPECT_GT(lastOnScreen.y, feetOnScreen.y);
+        EXPECT_LT(lastOnScreen.y, screen.y) << "the top of a full stack still in the picture";
+    }
     const Vec3 eye = camera.GetTransform().Position();
     const float t = (head.z - eye.z) / (first.z - eye.z);
     EXPECT_GT(eye.y + (first.y - eye.y) * t, head.y);
+    EXPECT_FALSE(Crosses(s.Named("ChefHat"), eye, first, false)) << "the hat's band hides the first item";
+    EXPECT_FALSE(Crosses(s.Named("HatPuff"), eye, first, true)) << "the hat's puff hides the first item";
+}
+
+// A gate's sign reads in full while the runner runs up to the gate and is gone once the runner is
+// a couple of metres through, before the trailing camera's view of the runner passes under it.
+TEST(MainScene, AGateSignFadesOnceTheRunnerIsThrough) {
+    MainSceneRun s(
+        {LevelFromText(R"({"endLine": 130, "pieces": [{"type": "gate", "tag": "Flour", "z": 100}]})")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    ASSERT_TRUE(s.Press(content::controls::START).Clicked());
+    const Image* pill = s.Named("Sign").GetComponent<Image>();
+    const Text* label = s.Named("SignText").GetComponent<Text>();
+    ASSERT_TRUE(s.StepUntil([&] { return s.PlayerAt().z > 99.0f; }, 10.0));
+    EXPECT_FLOAT_EQ(pill->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(label->color.a, 1.0f);
+    ASSERT_TRUE(s.StepUntil([&] { return s.PlayerAt().z > 102.0f; }, 2.0));
+    EXPECT_EQ(pill->color.a, 0.0f);
+    EXPECT_EQ(label->color.a, 0.0f);
+}
+
+// From the finish view the cafés' signs (the price tags, the offers, the names of bought cafés)
+// stand whole in the picture on the phones the game is played on, the narrowest 19.5:9 among them.
+TEST(MainScene, TheFinishViewShowsTheCafeSignsWhole) {
+    MainSceneRun s({LevelFromText(R"({"endLine": 120, "pieces": []})")});
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    s.Step();
+    Camera& camera = *Camera::Main(s.world);
+    camera.GetComponent<PositionConstraint>()->SetEnabled(false);
+    camera.GetTransform().SetPosition(game::places::FINISH_VIEW_POSITION);
+    camera.GetTransform().SetEulerAngles(game::places::FINISH_VIEW_EULER);
+    int signs = 0;
+    for (const auto& object : s.world.Objects()) {
+        if (object->name != "PriceTag" && object->name != "Offer" && object->name != "CafeSign") continue;
+        ++signs;
+        for (const Vec2 screen : {Vec2(1080.0f, 1920.0f), Vec2(1170.0f, 2532.0f)}) {
+            for (const Vec3 corner : object->GetComponent<RectTransform>()->WorldCorners()) {
+                const Vec3 p = camera.WorldToScreenPoint(corner, screen);
+                EXPECT_TRUE(p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y)
+                    << object->name << " of " << object->GetTransform().Parent()->GetGameObject().name
+                    << " at " << screen.x << "x" << screen.y << ": a corner at " << p.x << ", " << p.y;
+            }
+        }
+    }
+    EXPECT_EQ(signs, 6);
 }
 
 } // namespace

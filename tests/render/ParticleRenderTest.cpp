@@ -178,6 +178,29 @@ TEST_F(ParticleRender, ParticlesAreCoveredByWhatStandsBeforeThemAndBlendByTheirM
     EXPECT_NEAR(c.b, sky.b, 0.02f);
 }
 
+// A label standing in the scene (a gate's or a board's text on its pill) with particles behind it
+// and in front of it: the label stays readable over both, and a particle beside it still shows.
+TEST_F(ParticleRender, LabelsInTheSceneStayOverTheParticlesAtTheirPlace) {
+    const Vec4 pill{0.15f, 0.2f, 0.75f, 1};
+    GameObject& board = world.CreateObject("Board");
+    board.AddComponent<platform::RectTransform>().sizeDelta = {300, 100};
+    board.GetTransform().SetPosition({0, 1.5f, 0});
+    board.GetTransform().SetLocalScale(Vec3(0.01f));
+    board.AddComponent<platform::Canvas>().space = platform::CanvasSpace::World;
+    board.AddComponent<platform::Image>().color = pill;
+
+    const Vec3 behind(-0.8f, 1.5f, 0.6f), before(0.8f, 1.5f, -0.6f), beside(0.0f, 0.5f, -0.6f);
+    platform::ParticleSystem& particles = world.Particles();
+    for (const Vec3 at : {behind, before, beside})
+        particles.Spawn(Dot({1, 0.95f, 0.9f, 1}, 0.5f, platform::ParticleShape::Disc), at);
+    world.Step(1.0 / 60.0);
+    const render::PixelBuffer p = Render(world, WIDTH, HEIGHT);
+    Keep(p, "bakeline_particle_label.png");
+    EXPECT_LT(Difference(At(p, OnScreen(behind)), pill), 0.1f) << "a particle behind shows through";
+    EXPECT_LT(Difference(At(p, OnScreen(before)), pill), 0.1f) << "a particle covers the label";
+    EXPECT_GT(At(p, OnScreen(beside)).r, 0.9f);
+}
+
 // Screen-space confetti over a screen canvas covering the window, with world bursts below it: one
 // draw call per space.
 TEST_F(ParticleRender, ScreenConfettiIsDrawnOverTheScreenUiInOneMoreDrawCall) {
