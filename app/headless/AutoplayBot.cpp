@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace app {
 
@@ -44,6 +45,13 @@ constexpr float LATERAL_SPEED = 9.0f; // how fast the character can move sideway
 constexpr float MOVE_COST = 1.0f;     // per unit of sideways travel: keeps the line steady
 constexpr float INPUT_STEP = 9.5f;    // pixels per frame, under the input's own bound of 10
 constexpr float STACK_FOLLOW = 11.0f; // how fast each item takes up the sideways move of the one before
+// A crossing is decided without its timing when the item's way is clear of its span by more than
+// this; it covers the rounding of the timing's steps, so that both give the same answer to the bit.
+constexpr float SLACK = 1e-3f;
+// The clear stretch of a piece is narrowed by this on each side, far more than the rounding of
+// x + offset, so that a candidate inside it is clear by the test of Crosses too.
+constexpr float CLEAR_MARGIN = 1e-3f;
+constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
 
 } // namespace
 
@@ -385,6 +393,28 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
         _crossings.push_back(c);
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
+    FindClearStretch(near, line);
+}
+
+// The candidates for which every crossing of the piece fails the first test of Crosses: an item
+// left of a crossing's span stays left of it while heading left of the span's low end, and the
+// same on the right; an item inside a span (or an unordered figure) leaves no stretch clear.
+void AutoplayBot::FindClearStretch(Near& near, const StackLine& line) const {
+    near.clearFrom = -UNBOUNDED;
+    near.clearTo = UNBOUNDED;
+    for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        const Crossing& c = _crossings[k];
+        const float from = _itemX[static_cast<size_t>(c.item)];
+        const float lo = c.spanLo - SLACK, hi = c.spanHi + SLACK;
+        if (from < lo) {
+            near.clearTo = std::min(near.clearTo, lo - line.offset - CLEAR_MARGIN);
+        } else if (from > hi) {
+            near.clearFrom = std::max(near.clearFrom, hi - line.offset + CLEAR_MARGIN);
+        } else {
+            near.clearTo = -UNBOUNDED;
+            return;
+        }
+    }
 }
 
 // Whether the stacked item of the crossing, heading for x, is inside the piece at any of its moments.
@@ -392,9 +422,7 @@ bool AutoplayBot::Crosses(const Crossing& c, float x, float playerX, const Stack
     const float target = x + line.offset;
     const float from = _itemX[static_cast<size_t>(c.item)];
     // On its way the item is always between where it is and where it heads: a piece clear of that
-    // stretch is never met (the common case, decided without the timing below). The slack covers
-    // the rounding of the steps below, so that the answer is the same as theirs to the last bit.
-    constexpr float SLACK = 1e-3f;
+    // stretch is never met (the common case, decided without the timing below).
     if (std::max(from, target) < c.spanLo - SLACK || std::min(from, target) > c.spanHi + SLACK) return false;
     // The line takes up a sideways move item by item: the character first, then each item a
     // little later than the one before.
@@ -422,7 +450,8 @@ float AutoplayBot::Score(float x, float playerX, const StackLine& line) const {
         // Crossings come item by item from the first, so the first one met is the one a hazard
         // takes; only a gate needs the count of all that pass it.
         const bool countAll = piece.kind == TrackSight::Kind::Gate;
-        for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        const uint32_t end = near.Clear(x) ? near.firstCrossing : near.firstCrossing + near.crossings;
+        for (uint32_t k = near.firstCrossing; k < end; ++k) {
             if (!Crosses(_crossings[k], x, playerX, line)) continue;
             first = std::min(first, _crossings[k].item);
             ++passing;

@@ -56,6 +56,12 @@ private:
         float weight;
         uint32_t firstCrossing = 0; // its entries in _crossings
         uint32_t crossings = 0;
+        // Heading for an x strictly between these, no stacked item can meet the piece: every
+        // crossing lies wholly to one side of the item's way there (empty when some item is in
+        // its span already).
+        float clearFrom = 0.0f;
+        float clearTo = 0.0f;
+        bool Clear(float x) const { return x > clearFrom && x < clearTo; }
     };
     // One stacked item crossing a piece: three moments of the crossing and where the piece spans
     // then (a mover as foreseen from its swing).
@@ -89,6 +95,7 @@ private:
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
                     double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
+    void FindClearStretch(Near& near, const StackLine& line) const;
     bool Crosses(const Crossing& crossing, float x, float playerX, const StackLine& line) const;
     float Score(float x, float playerX, const StackLine& line) const;
     void ReadStack(platform::World& world);
