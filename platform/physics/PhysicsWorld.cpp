@@ -71,7 +71,13 @@ void PhysicsWorld::Register(BoxCollider& collider) {
         _proxies.emplace_back();
         _tags.emplace_back();
         _links.emplace_back();
-        if (_queue.size() < _proxies.size()) _queue.resize(_proxies.capacity());
+        if (_queue.size() < _proxies.size()) {
+            // Room for every proxy in the lists a step fills, so that proxies coming and going
+            // take nothing from the heap until there are more of them than ever.
+            _queue.resize(_proxies.capacity());
+            _free.reserve(_proxies.capacity());
+            _released.reserve(_proxies.capacity());
+        }
     }
     Proxy& proxy = _proxies[index];
     proxy = Proxy{};
