@@ -77,6 +77,8 @@ void PhysicsWorld::Register(BoxCollider& collider) {
             _queue.resize(_proxies.capacity());
             _free.reserve(_proxies.capacity());
             _released.reserve(_proxies.capacity());
+            _sweep.Reserve(_proxies.capacity());
+            _statics.Reserve(_proxies.capacity());
         }
     }
     Proxy& proxy = _proxies[index];
