@@ -4,7 +4,8 @@
 // - the cost of one frame in the densest level (median and 99th percentile), against a frame of an
 //   empty world in the same run;
 // - heap allocations per steady-state frame of that level, of the game and of the bot;
-// - heap allocations of the game in every frame of the playthrough after its first level.
+// - heap allocations of the game in every frame of the playthrough after its first level, and in
+//   its steady frames: those after the first level less the frames that build the next level.
 #include "app/headless/bot/Autoplay.h"
 #include "app/headless/recording/Recording.h"
 #include "app/session/MainSceneBridge.h"
@@ -12,6 +13,8 @@
 #include "app/session/SceneQuery.h"
 #include "bench/common/AllocationCounter.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/stack/Stacker.h"
 #include "platform/audio/AudioFacility.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/scene/World.h"
@@ -66,9 +69,17 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// The level on show (none between levels).
+platform::Ref<platform::GameObject> CurrentLevel(platform::World& world) {
+    game::Stacker* stacker = game::Stacker::instance(world);
+    game::LevelManager* levels = stacker != nullptr ? stacker->levelManager.Get() : nullptr;
+    return levels != nullptr ? levels->CurrentLevel() : nullptr;
+}
+
 // The game's heap allocations frame by frame over a replay of the playthrough, once its first level
 // is over (the first level warms the pools up; a later level that needs more than any before it
-// may still grow them).
+// may still grow them). A frame that replaces the level on show builds the next level's objects
+// from its file: it is counted apart, and every other frame after the first level is steady.
 struct FrameAllocations {
     uint64_t frames = 0;           // frames after the first level
     uint64_t framesAllocating = 0; // of which allocated at all
@@ -78,6 +89,13 @@ struct FrameAllocations {
     uint64_t quietAllocations = 0;
     uint64_t worst = 0;
     uint64_t worstFrame = 0;
+    uint64_t levelBuilds = 0; // frames that replaced the level
+    uint64_t levelBuildAllocations = 0;
+    uint64_t steadyFrames = 0; // the others
+    uint64_t steadyAllocating = 0;
+    uint64_t steadyAllocations = 0;
+    uint64_t steadyWorst = 0;
+    uint64_t steadyWorstFrame = 0;
 };
 
 FrameAllocations CountAllocations(const std::vector<content::LevelFile>& levels,
@@ -94,10 +112,24 @@ FrameAllocations CountAllocations(const std::vector<content::LevelFile>& levels,
         for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
             world.Input().Push(recording.input[next].event);
         const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
+        const platform::Ref<platform::GameObject> level = CurrentLevel(world);
         bench::AllocationScope allocations;
         replay->Step(cursor.Dt());
         const uint64_t count = allocations.Count();
         const bool quiet = world.ObjectsMade() == made && world.ObjectsGone() == gone;
+        const bool levelBuilt = !CurrentLevel(world).SameAs(level);
+        if (levelsDone >= 1 && levelBuilt) {
+            ++counts.levelBuilds;
+            counts.levelBuildAllocations += count;
+        } else if (levelsDone >= 1) {
+            ++counts.steadyFrames;
+            counts.steadyAllocations += count;
+            counts.steadyAllocating += count > 0 ? 1 : 0;
+            if (count > counts.steadyWorst) {
+                counts.steadyWorst = count;
+                counts.steadyWorstFrame = frame;
+            }
+        }
         if (levelsDone >= 1) {
             ++counts.frames;
             counts.allocations += count;
@@ -168,6 +200,10 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
         const FrameAllocations counts = CountAllocations(levels, recording);
         state.counters["allocating_frames_after_level_1"] = static_cast<double>(counts.framesAllocating);
         state.counters["allocs_after_level_1"] = static_cast<double>(counts.allocations);
+        state.counters["allocs_per_steady_frame"] =
+            counts.steadyFrames
+                ? static_cast<double>(counts.steadyAllocations) / static_cast<double>(counts.steadyFrames)
+                : 0.0;
         std::printf(
             "  heap allocations of the game after the first level: %llu in %llu of %llu frames (goal 0); "
             "in the %llu frames that make or destroy no object: %llu in %llu; the most in one frame: "
@@ -180,6 +216,20 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
             static_cast<unsigned long long>(counts.quietAllocating),
             static_cast<unsigned long long>(counts.worst),
             static_cast<unsigned long long>(counts.worstFrame));
+        std::printf(
+            "  in the %llu steady frames (those after the first level less the %llu that build a level, "
+            "with %llu allocations): %llu allocations in %llu frames, %.4f per steady frame (goal 0); the "
+            "most in one: %llu (frame %llu)\n",
+            static_cast<unsigned long long>(counts.steadyFrames),
+            static_cast<unsigned long long>(counts.levelBuilds),
+            static_cast<unsigned long long>(counts.levelBuildAllocations),
+            static_cast<unsigned long long>(counts.steadyAllocations),
+            static_cast<unsigned long long>(counts.steadyAllocating),
+            counts.steadyFrames
+                ? static_cast<double>(counts.steadyAllocations) / static_cast<double>(counts.steadyFrames)
+                : 0.0,
+            static_cast<unsigned long long>(counts.steadyWorst),
+            static_cast<unsigned long long>(counts.steadyWorstFrame));
     }
 }
 BENCHMARK(BM_TenLevelPlaythrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

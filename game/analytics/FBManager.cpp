@@ -51,8 +51,8 @@ void FBManager::OnVisibilityChanged(bool isGameShown) {
 }
 
 void FBManager::OnLevelComplete(int32_t lvl) {
-    const platform::SocialAnalytics::Parameters parameters{{"Level Number", std::to_string(lvl)}};
-    Service(GetWorld()).LogAppEvent("Level Passed", std::nullopt, parameters);
+    _levelParameters["Level Number"] = std::to_string(lvl);
+    Service(GetWorld()).LogAppEvent("Level Passed", std::nullopt, _levelParameters);
     GetWorld().GetLog().Info("Finish: " + std::to_string(lvl));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/analytics/SocialAnalytics.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
@@ -16,6 +17,11 @@ public:
     void InitCallback();
     // The service's screens cover (false) or uncover (true) the game: the game pauses meanwhile.
     void OnVisibilityChanged(bool isGameShown);
+
+private:
+    // The parameters of the level event, kept from level to level: the event is sent as the run
+    // crosses the finish line, and only its number changes.
+    platform::SocialAnalytics::Parameters _levelParameters;
 };
 
 } // namespace game

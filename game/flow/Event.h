@@ -73,12 +73,11 @@ class Event {
 public:
     using Listener = Callback<Args...>;
 
-    Event() : action(std::make_shared<const std::vector<Listener>>(1, NoOp())) {}
+    Event() : action(std::make_shared<std::vector<Listener>>(1, NoOp())) {}
 
     void AddListener(const Listener& listener) {
-        auto next = std::make_shared<std::vector<Listener>>(*action);
-        next->push_back(listener);
-        action = std::move(next);
+        Own();
+        action->push_back(listener);
     }
 
     // Removes the last equal listener; the shared no-op listener at the front stays.
@@ -86,9 +85,8 @@ public:
         const auto& current = *action;
         for (size_t i = current.size(); i-- > 1;) {
             if (current[i] == listener) {
-                auto next = std::make_shared<std::vector<Listener>>(current);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                action = std::move(next);
+                Own();
+                action->erase(action->begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
@@ -108,8 +106,14 @@ public:
 private:
     static void NoOpFunction(Args...) {}
     static Listener NoOp() { return Listener::Of(&NoOpFunction); }
+    // A list that an invocation (or a copy of the event) holds as well is copied before it
+    // changes, so that what is being called stays as it was; a list held by this event alone
+    // changes in place and keeps its room, so listeners coming and going allocate nothing.
+    void Own() {
+        if (action.use_count() > 1) action = std::make_shared<std::vector<Listener>>(*action);
+    }
 
-    std::shared_ptr<const std::vector<Listener>> action;
+    std::shared_ptr<std::vector<Listener>> action;
 };
 
 } // namespace CustomEventSystem

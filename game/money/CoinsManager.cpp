@@ -71,6 +71,7 @@ void CoinsManager::PrepareCoins() {
     platform::World& world = GetWorld();
     BAKELINE_ASSERT(maxCoins <= 0 || animatedCoinPrefab.IsSet(),
                     "CoinsManager.animatedCoinPrefab is not set");
+    coinsQueue.reserve(coinsQueue.size() + static_cast<size_t>(std::max(0, maxCoins)));
     for (int32_t i = 0; i < maxCoins; ++i) {
         platform::GameObject& coin = world.Instantiate(animatedCoinPrefab, target.Get(), false);
         coin.SetActive(false);
@@ -117,7 +118,7 @@ void CoinsManager::Animate(platform::Vec3 collectedCoinPosition, int32_t amount)
 platform::GameObject* CoinsManager::TakeIdleCoin() {
     while (!coinsQueue.empty()) {
         platform::GameObject* coin = coinsQueue.front().Get();
-        coinsQueue.pop_front();
+        coinsQueue.erase(coinsQueue.begin());
         if (coin != nullptr) return coin;
     }
     return nullptr;

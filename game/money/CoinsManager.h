@@ -6,7 +6,7 @@
 #include "platform/tween/Ease.h"
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 namespace platform {
 class GameObject;
@@ -35,7 +35,9 @@ public:
     // The wallet counter the coins fly to, and the parent of the idle coins.
     platform::Ref<platform::Transform> target;
     int32_t maxCoins = 0;
-    std::deque<platform::Ref<platform::GameObject>> coinsQueue;
+    // The idle coins, the next to fly first. A list with room for every coin, not a deque: coins
+    // going out and coming back then never take memory from the heap.
+    std::vector<platform::Ref<platform::GameObject>> coinsQueue;
     float minAnimDuration = 0.5f;
     float maxAnimDuration = 1.0f;
     platform::Ease easeType = platform::Ease::OutQuad;

@@ -48,7 +48,7 @@ void ProductView::OnTap(const CustomEventSystem::Callback<>& updateShopView) {
 void ProductView::UpdateView() {
     BAKELINE_ASSERT(_item, "product tile '" + GetGameObject().name + "' redrawn before SetData");
     platform::World& world = GetWorld();
-    const bool bought = world.GetStore().GetInt(_item->savedKey(), 0) != 0;
+    const bool bought = _item->isBuyed(world.GetStore());
     _normalContainer->SetActive(bought);
     _noMoneyContainer->SetActive(!bought);
     _frontImageContainer->SetActive(!bought && ShopManager::Money(world) < _item->Price);

@@ -39,12 +39,9 @@ public:
     bool isSelected(const platform::Store& store) const;
     void SetIsSelected(platform::Store& store) const;
 
-    // SelectKey with {0} replaced by the section.
+    // SelectKey with {0} replaced by the section. Reading whether an item is bought or selected
+    // builds its key on the stack; only writes make key strings.
     std::string SectionKey() const;
-
-private:
-    friend class ProductView;
-    std::string savedKey() const { return SAVED_KEY_PREFIX + Name; }
 };
 
 } // namespace game

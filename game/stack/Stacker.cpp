@@ -56,10 +56,12 @@ Stacker* Stacker::instance(platform::World& world) {
 // take nothing from the heap while the run is played.
 constexpr size_t STACK_ROOM = 64;
 constexpr size_t POP_UP_ROOM = 128;
+constexpr size_t BOARD_ROOM = 32; // the bonus boards of a finish passed in one run
 
 void Stacker::OnCreate() {
     _stacks.reserve(STACK_ROOM);
     deleteAfterFinish.reserve(POP_UP_ROOM);
+    deleteFinalBonusBoard.reserve(BOARD_ROOM);
     GetWorld().Instances().Set(this);
     RegisterDelayedCalls();
     // A level finished in the last session but never claimed is the player's.

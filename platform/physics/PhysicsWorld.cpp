@@ -71,7 +71,15 @@ void PhysicsWorld::Register(BoxCollider& collider) {
         _proxies.emplace_back();
         _tags.emplace_back();
         _links.emplace_back();
-        if (_queue.size() < _proxies.size()) _queue.resize(_proxies.capacity());
+        if (_queue.size() < _proxies.size()) {
+            // Room for every proxy in the lists a step fills, so that proxies coming and going
+            // take nothing from the heap until there are more of them than ever.
+            _queue.resize(_proxies.capacity());
+            _free.reserve(_proxies.capacity());
+            _released.reserve(_proxies.capacity());
+            _sweep.Reserve(_proxies.capacity());
+            _statics.Reserve(_proxies.capacity());
+        }
     }
     Proxy& proxy = _proxies[index];
     proxy = Proxy{};
@@ -85,6 +93,7 @@ void PhysicsWorld::Register(BoxCollider& collider) {
     _links[index] = Link{_objectProxies[slot], false};
     _objectProxies[slot] = index;
     collider._proxy = index;
+    collider.GetTransform().AddColliders(1);
     Queue(index); // the next step places it
 }
 
@@ -93,6 +102,7 @@ void PhysicsWorld::Unregister(BoxCollider& collider) {
     const uint32_t index = collider._proxy;
     Proxy& proxy = _proxies[index];
     Unlink(index, collider.GetGameObject().SlotIndex());
+    collider.GetTransform().RemoveColliders(1);
     if (proxy.place == Place::Sweep) _sweep.Remove(index);
     if (proxy.place == Place::Static) _statics.Remove(index);
     proxy.place = Place::None;
@@ -145,7 +155,9 @@ inline void PhysicsWorld::QueueObject(const GameObject& object) {
 void PhysicsWorld::TransformChanged(Transform& transform) {
     // A transform marked for this step has had its whole subtree marked then; what joined the
     // subtree since came with marks of its own (a new parent, a new collider).
-    if (transform._physicsStep == _step) return;
+    // A subtree without colliders has nothing to refresh; a collider joining it later is queued
+    // by its own registration or move.
+    if (transform._physicsStep == _step || transform._collidersBelow == 0) return;
     if (!transform.Children().empty()) {
         QueueMoved(transform);
         return;
@@ -158,7 +170,7 @@ void PhysicsWorld::QueueMoved(Transform& transform) {
     transform._physicsStep = _step;
     QueueObject(transform.GetGameObject());
     for (Transform* child : transform.Children())
-        if (child->_physicsStep != _step) QueueMoved(*child);
+        if (child->_physicsStep != _step && child->_collidersBelow > 0) QueueMoved(*child);
 }
 
 void PhysicsWorld::QueueSubtree(const Transform& transform) {

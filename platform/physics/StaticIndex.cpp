@@ -13,6 +13,8 @@ namespace {
 constexpr uint32_t ZERO_DEPTH_CLASS = 0;
 constexpr uint32_t DEPTH_CLASS_BIAS = 200; // above -ilogb of the smallest normal float
 constexpr uint32_t INFINITE_DEPTH_CLASS = 400;
+// Room for runs (a kind of box, trigger or solid, and a class of depth): a level has a handful.
+constexpr size_t RUN_ROOM = 32;
 
 template <class ItemT>
 bool Before(const ItemT& a, const ItemT& b) {
@@ -32,6 +34,16 @@ uint32_t StaticIndex::RunOf(const Box& box) {
         depthClass = static_cast<uint32_t>(std::ilogb(depth) + static_cast<int>(DEPTH_CLASS_BIAS));
     }
     return ((box.flags & Box::TRIGGER) != 0 ? 0 : SOLID_RUN) | depthClass;
+}
+
+void StaticIndex::Reserve(size_t count) {
+    _items.reserve(count);
+    _staged.reserve(count);
+    _merged.reserve(count);
+    _slots.reserve(count);
+    // A bucket per item and one more per run; the runs are the few kinds of box.
+    _runs.reserve(RUN_ROOM);
+    _table.reserve(count + RUN_ROOM);
 }
 
 void StaticIndex::Stage(uint32_t index, const Box& box) {

@@ -25,6 +25,9 @@ public:
 
     // Staged entries join at the next Commit, all at once (one sort of the new ones, one merge
     // with the rest). Bounds must be finite; the index must not be in the index already.
+    // Room for entries of indices below count, so that staging, committing and compacting them
+    // take nothing from the heap.
+    void Reserve(size_t count);
     void Stage(uint32_t index, const Box& box);
     void Commit();
     // The entry is gone at once.

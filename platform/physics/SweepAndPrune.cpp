@@ -15,6 +15,11 @@ constexpr float PARKED = std::numeric_limits<float>::infinity();
 
 } // namespace
 
+void SweepAndPrune::Reserve(size_t count) {
+    _items.reserve(count);
+    _slots.reserve(count);
+}
+
 void SweepAndPrune::Insert(uint32_t index, const Box& box) {
     BAKELINE_ASSERT(index <= MAX_INDEX, "too many colliders for the broad phase");
     BAKELINE_ASSERT(box.body != REMOVED, "broad phase body id out of range");

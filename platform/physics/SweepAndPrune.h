@@ -32,6 +32,8 @@ public:
     static constexpr uint32_t MAX_INDEX = 0x3fffffffu;
 
     // Bounds must be finite or +infinity (an inactive entry may park there, at the end).
+    // Room for entries of indices below count, so that inserting them takes nothing from the heap.
+    void Reserve(size_t count);
     void Insert(uint32_t index, const Box& box);
     void Update(uint32_t index, const Box& box);
     // The entry is gone at once; its index may be inserted again after the next Compact, which

@@ -128,8 +128,22 @@ Transform& Transform::Root() {
     return *t;
 }
 
+void Transform::AddColliders(uint32_t count) {
+    for (Transform* t = this; t != nullptr; t = t->_parent)
+        t->_collidersBelow += count;
+}
+
+void Transform::RemoveColliders(uint32_t count) {
+    for (Transform* t = this; t != nullptr; t = t->_parent) {
+        BAKELINE_ASSERT(t->_collidersBelow >= count,
+                        "collider count of '" + t->_gameObject->name + "' below zero");
+        t->_collidersBelow -= count;
+    }
+}
+
 void Transform::DetachFromParent() {
     if (_parent == nullptr) return;
+    if (_collidersBelow > 0) _parent->RemoveColliders(_collidersBelow);
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
@@ -147,6 +161,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent != nullptr) {
         _parent = parent;
         parent->_children.push_back(this);
+        if (_collidersBelow > 0) parent->AddColliders(_collidersBelow);
     }
     _dirty = false; // force MarkDirty to walk the subtree
     MarkDirty();

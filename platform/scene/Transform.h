@@ -69,6 +69,9 @@ private:
     void NotifyPhysics();
     void Refresh() const;
     void DetachFromParent();
+    // Counts colliders joining or leaving this subtree on this transform and each ancestor.
+    void AddColliders(uint32_t count);
+    void RemoveColliders(uint32_t count);
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -85,6 +88,9 @@ private:
     mutable Quat _worldRotation = math::Identity();
 
     uint64_t _physicsStep = 0; // the physics step whose refresh this subtree is marked for
+    // Colliders registered with the physics on this object and below it: a moved subtree with
+    // none is not walked for them.
+    uint32_t _collidersBelow = 0;
 };
 
 } // namespace platform

@@ -1,9 +1,30 @@
 #include "platform/sequence/TimedSequence.h"
 
 #include "platform/core/Assert.h"
+#include "platform/scene/World.h"
 #include "platform/sequence/SequenceRunner.h"
 
+#include <new>
+
 namespace platform {
+
+ObjectMemory* MemoryOfObject(const Object* object) noexcept {
+    return object != nullptr ? &object->GetWorld().Memory() : nullptr;
+}
+
+void* TimedSequence::promise_type::AllocateFrame(size_t size, ObjectMemory* memory) {
+    const size_t bytes = size + FRAME_HEADER;
+    void* block = memory != nullptr ? memory->Allocate(bytes) : ::operator new(bytes);
+    *static_cast<ObjectMemory**>(block) = memory;
+    return static_cast<std::byte*>(block) + FRAME_HEADER;
+}
+
+void TimedSequence::promise_type::FreeFrame(void* frame, size_t size) noexcept {
+    void* block = static_cast<std::byte*>(frame) - FRAME_HEADER;
+    ObjectMemory* memory = *static_cast<ObjectMemory**>(block);
+    if (memory == nullptr) return ::operator delete(block);
+    memory->Free(block, size + FRAME_HEADER);
+}
 
 void TimedSequence::promise_type::unhandled_exception() noexcept {
     // Kept until the runner has freed the frame, then thrown to whoever resumed the step.

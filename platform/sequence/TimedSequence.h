@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/scene/Object.h"
+#include "platform/scene/ObjectMemory.h"
+#include "platform/scene/Ref.h"
 #include "platform/sequence/Coroutine.h"
 
 #include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <string_view>
 #include <type_traits>
 
@@ -25,6 +28,38 @@ concept SequenceParameter =
     !(std::is_pointer_v<std::remove_cvref_t<Param>> &&
       std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<Param>>>>)&&!std::
         is_same_v<std::remove_cvref_t<Param>, std::string_view>;
+
+// The object memory a sequence body's parameter leads to: the world of a live Ref to an object,
+// or the memory a list of the parameter is kept in; nullptr for anything else.
+ObjectMemory* MemoryOfObject(const Object* object) noexcept;
+template <class Param>
+ObjectMemory* MemoryOf(const Param& param) noexcept {
+    if constexpr (requires { param.get_allocator().Memory(); }) {
+        return param.get_allocator().Memory();
+    } else {
+        return nullptr;
+    }
+}
+template <class T>
+ObjectMemory* MemoryOf(const Ref<T>& ref) noexcept {
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return MemoryOfObject(ref.Get());
+    } else {
+        return nullptr;
+    }
+}
+
+// One parameter of a sequence body as the frame's allocation sees it.
+struct FrameSource {
+    template <class Param>
+    FrameSource(const Param& param) noexcept : memory(MemoryOf(param)) {}
+    static ObjectMemory* First(std::initializer_list<FrameSource> sources) noexcept {
+        for (const FrameSource& source : sources)
+            if (source.memory != nullptr) return source.memory;
+        return nullptr;
+    }
+    ObjectMemory* memory;
+};
 
 // A timed sequence: a coroutine that runs in steps, with `co_await Wait(seconds)` between them.
 // Creating one runs nothing; it runs once a SequenceRunner starts it on an owner component.
@@ -48,6 +83,24 @@ public:
                           "function, not as a component's member function");
         }
 
+        // The frame is taken from the object memory of the world the parameters lead to (see
+        // MemoryOf), so that a sequence started again and again reuses the same blocks instead
+        // of going to the heap each time; with no such parameter (or more than four), from the
+        // heap. The forms are plain functions over FrameSource rather than one template, so that
+        // the compiler pairs each with the operator delete below.
+        static void* operator new(size_t size) { return AllocateFrame(size, nullptr); }
+        static void* operator new(size_t size, FrameSource a) { return AllocateFrame(size, a.memory); }
+        static void* operator new(size_t size, FrameSource a, FrameSource b) {
+            return AllocateFrame(size, FrameSource::First({a, b}));
+        }
+        static void* operator new(size_t size, FrameSource a, FrameSource b, FrameSource c) {
+            return AllocateFrame(size, FrameSource::First({a, b, c}));
+        }
+        static void* operator new(size_t size, FrameSource a, FrameSource b, FrameSource c, FrameSource d) {
+            return AllocateFrame(size, FrameSource::First({a, b, c, d}));
+        }
+        static void operator delete(void* frame, size_t size) noexcept { FreeFrame(frame, size); }
+
         TimedSequence get_return_object() noexcept { return TimedSequence(Handle::from_promise(*this)); }
         SuspendAlways initial_suspend() const noexcept { return {}; }
         // Kept suspended at the end so the runner sees it finish and frees the frame itself.
@@ -58,6 +111,10 @@ public:
     private:
         friend class SequenceRunner;
         friend class WaitAwaiter;
+        // Each frame starts with the memory it came from, in a header that keeps the frame aligned.
+        static constexpr size_t FRAME_HEADER = ObjectMemory::ALIGNMENT;
+        static void* AllocateFrame(size_t size, ObjectMemory* memory);
+        static void FreeFrame(void* frame, size_t size) noexcept;
         SequenceRunner* _runner = nullptr;
         size_t _slot = 0; // the runner's entry for this sequence
         std::exception_ptr _error;

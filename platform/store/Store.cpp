@@ -2,6 +2,31 @@
 
 namespace platform {
 
+namespace {
+// Entries made with the store for keys yet to come, and the room of each for its key.
+constexpr size_t SPARE_ENTRIES = 8;
+constexpr size_t SPARE_KEY_ROOM = 48;
+constexpr size_t SPARE_ROOM = 32; // entries of deleted keys kept for reuse at most
+} // namespace
+
+Store::Store() {
+    _spare.reserve(SPARE_ROOM);
+    _spareValues.reserve(SPARE_ROOM);
+    Values made;
+    Changes pending;
+    for (size_t i = 0; i < SPARE_ENTRIES; ++i) {
+        const std::string key(1, static_cast<char>('a' + i));
+        made.emplace(key, Value(0));
+        pending.emplace(key, std::nullopt);
+    }
+    while (!made.empty()) {
+        _spareValues.push_back(made.extract(made.begin()));
+        _spareValues.back().key().reserve(SPARE_KEY_ROOM);
+        _spare.push_back(pending.extract(pending.begin()));
+        _spare.back().key().reserve(SPARE_KEY_ROOM);
+    }
+}
+
 bool Store::HasKey(std::string_view key) const {
     return _values.find(key) != _values.end();
 }
@@ -41,7 +66,11 @@ void Store::SetString(std::string_view key, const std::string& value) {
 void Store::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
-    _values.erase(it);
+    if (_spareValues.size() < SPARE_ROOM) {
+        _spareValues.push_back(_values.extract(it));
+    } else {
+        _values.erase(it);
+    }
     Pend(key, std::nullopt);
 }
 
@@ -49,6 +78,12 @@ void Store::Put(std::string_view key, Value value) {
     auto it = _values.find(key);
     if (it != _values.end()) {
         it->second = value;
+    } else if (!_spareValues.empty()) {
+        Values::node_type entry = std::move(_spareValues.back());
+        _spareValues.pop_back();
+        entry.key().assign(key);
+        entry.mapped() = value;
+        _values.insert(std::move(entry));
     } else {
         _values.emplace(std::string(key), value);
     }

@@ -18,6 +18,7 @@ public:
     // Looked up by string_view too, so a key written as a constant needs no string of its own.
     using Values = std::map<std::string, Value, std::less<>>;
 
+    Store();
     virtual ~Store() = default;
 
     bool HasKey(std::string_view key) const;
@@ -54,6 +55,9 @@ private:
     // Entries of flushed changes, kept for the next writes: a game that writes the same few keys
     // every few frames allocates nothing for them once they have been written.
     std::vector<Changes::node_type> _spare;
+    // Entries of deleted keys, and a few made up front, for keys written for the first time or
+    // again after a delete: a key that comes and goes (money owed, say) then allocates nothing.
+    std::vector<Values::node_type> _spareValues;
 };
 
 // Keeps everything in memory only (tests, and a fallback when no save directory can be used).

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace app {
 
@@ -30,8 +31,9 @@ constexpr float SHOP_PAUSE = 0.3f;
 // Steering.
 constexpr float LOOKAHEAD = 6.0f; // how far ahead (in the character's z) choices are weighed
 constexpr float CANDIDATE_STEP = 0.1f;
-constexpr float BODY_HALF = 0.5f;  // the character's reach sideways when it collects
-constexpr float ITEM_HALF = 0.45f; // half the width of a stacked item
+constexpr size_t CANDIDATE_ROOM = 128; // candidates of a track up to 12 units wide
+constexpr float BODY_HALF = 0.5f;      // the character's reach sideways when it collects
+constexpr float ITEM_HALF = 0.45f;     // half the width of a stacked item
 constexpr float MARGIN = 0.15f;
 constexpr float ITEM_VALUE = 10.0f;
 constexpr float GATE_VALUE = 1.5f;   // per stacked item the gate would change
@@ -44,6 +46,13 @@ constexpr float LATERAL_SPEED = 9.0f; // how fast the character can move sideway
 constexpr float MOVE_COST = 1.0f;     // per unit of sideways travel: keeps the line steady
 constexpr float INPUT_STEP = 9.5f;    // pixels per frame, under the input's own bound of 10
 constexpr float STACK_FOLLOW = 11.0f; // how fast each item takes up the sideways move of the one before
+// A crossing is decided without its timing when the item's way is clear of its span by more than
+// this; it covers the rounding of the timing's steps, so that both give the same answer to the bit.
+constexpr float SLACK = 1e-3f;
+// The clear stretch of a piece is narrowed by this on each side, far more than the rounding of
+// x + offset, so that a candidate inside it is clear by the test of Crosses too.
+constexpr float CLEAR_MARGIN = 1e-3f;
+constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
 
 } // namespace
 
@@ -51,6 +60,8 @@ AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
     : _random(seed ^ 0x5eedb07ULL), _profile(profile), _lookahead(LOOKAHEAD), _horizon(HORIZON) {
     _near.reserve(64);
     _crossings.reserve(1024);
+    _candidateX.reserve(CANDIDATE_ROOM);
+    _candidateScore.reserve(CANDIDATE_ROOM);
     if (_profile.IsExpert()) return;
     _hand = std::make_unique<PlayerHand>(_profile, seed);
     _lookahead = _profile.lookahead;
@@ -281,12 +292,19 @@ void AutoplayBot::Steer(World& world, float dt) {
     GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
-    float bestScore = _near.empty() ? 1e30f : Score(player.x, player.x, line);
-    for (float x = bounds.x; x <= bounds.y + 1e-4f && !_near.empty(); x += CANDIDATE_STEP) {
-        const float score = Score(x, player.x, line);
-        if (score > bestScore) {
-            bestScore = score;
-            best = x;
+    if (!_near.empty()) {
+        // Holding the line first, then the track from side to side: the first of equal scores wins.
+        _candidateX.clear();
+        _candidateX.push_back(player.x);
+        for (float x = bounds.x; x <= bounds.y + 1e-4f; x += CANDIDATE_STEP)
+            _candidateX.push_back(x);
+        ScoreCandidates(player.x, line);
+        float bestScore = _candidateScore[0];
+        for (size_t i = 1; i < _candidateX.size(); ++i) {
+            if (_candidateScore[i] > bestScore) {
+                bestScore = _candidateScore[i];
+                best = _candidateX[i];
+            }
         }
     }
 
@@ -382,68 +400,119 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
         }
         c.spanLo = std::min({c.lo[0], c.lo[1], c.lo[2]}) - (ITEM_HALF + MARGIN);
         c.spanHi = std::max({c.hi[0], c.hi[1], c.hi[2]}) + (ITEM_HALF + MARGIN);
+        c.from = _itemX[static_cast<size_t>(i)];
+        c.testLo = c.spanLo - SLACK;
+        c.testHi = c.spanHi + SLACK;
+        for (int k = 0; k < 3; ++k) {
+            c.reachLo[k] = c.lo[k] - (ITEM_HALF + MARGIN);
+            c.reachHi[k] = c.hi[k] + (ITEM_HALF + MARGIN);
+        }
+        c.settleBase = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
         _crossings.push_back(c);
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
+    FindClearStretch(near, line);
 }
 
-// Whether the stacked item of the crossing, heading for x, is inside the piece at any of its moments.
-bool AutoplayBot::Crosses(const Crossing& c, float x, float playerX, const StackLine& line) const {
-    const float target = x + line.offset;
-    const float from = _itemX[static_cast<size_t>(c.item)];
+// The candidates for which every crossing of the piece fails the first test of Crosses: an item
+// left of a crossing's span stays left of it while heading left of the span's low end, and the
+// same on the right; an item inside a span (or an unordered figure) leaves no stretch clear.
+void AutoplayBot::FindClearStretch(Near& near, const StackLine& line) const {
+    near.clearFrom = -UNBOUNDED;
+    near.clearTo = UNBOUNDED;
+    for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        const Crossing& c = _crossings[k];
+        const float from = c.from;
+        const float lo = c.testLo, hi = c.testHi;
+        if (from < lo) {
+            near.clearTo = std::min(near.clearTo, lo - line.offset - CLEAR_MARGIN);
+        } else if (from > hi) {
+            near.clearFrom = std::max(near.clearFrom, hi - line.offset + CLEAR_MARGIN);
+        } else {
+            near.clearTo = -UNBOUNDED;
+            return;
+        }
+    }
+}
+
+// Whether the stacked item of the crossing, heading for target, is inside the piece at any of its
+// moments.
+bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
+    const float from = c.from;
     // On its way the item is always between where it is and where it heads: a piece clear of that
-    // stretch is never met (the common case, decided without the timing below). The slack covers
-    // the rounding of the steps below, so that the answer is the same as theirs to the last bit.
-    constexpr float SLACK = 1e-3f;
-    if (std::max(from, target) < c.spanLo - SLACK || std::min(from, target) > c.spanHi + SLACK) return false;
+    // stretch is never met (the common case, decided without the timing below).
+    if (std::max(from, target) < c.testLo || std::min(from, target) > c.testHi) return false;
     // The line takes up a sideways move item by item: the character first, then each item a
     // little later than the one before.
-    const float settle =
-        0.1f + static_cast<float>(c.item + 1) / STACK_FOLLOW + std::fabs(x - playerX) / LATERAL_SPEED;
-    const float reach = ITEM_HALF + MARGIN;
+    const float settle = c.settleBase + move;
     for (int k = 0; k < 3; ++k) {
-        const float itemX = from + (target - from) * std::min(1.0f, c.time[k] / settle);
-        if (itemX >= c.lo[k] - reach && itemX <= c.hi[k] + reach) return true;
+        // A moment past the settling needs no division: the share is whole.
+        const float share = c.time[k] >= settle ? 1.0f : std::min(1.0f, c.time[k] / settle);
+        const float itemX = from + (target - from) * share;
+        if (itemX >= c.reachLo[k] && itemX <= c.reachHi[k]) return true;
     }
     return false;
 }
 
-float AutoplayBot::Score(float x, float playerX, const StackLine& line) const {
-    float score = -MOVE_COST * std::fabs(x - playerX);
+// Every candidate's score, piece by piece: each candidate still adds the pieces up in their order,
+// so its score is the same to the bit as one summed candidate by candidate, and the work of a
+// piece stays together.
+void AutoplayBot::ScoreCandidates(float playerX, const StackLine& line) {
+    const size_t count = _candidateX.size();
+    _candidateScore.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        _candidateScore[i] = -MOVE_COST * std::fabs(_candidateX[i] - playerX);
     for (const Near& near : _near) {
         const TrackSight::Piece& piece = *near.piece;
         if (piece.kind == TrackSight::Kind::Item) {
-            if (x >= piece.x.x - BODY_HALF && x <= piece.x.y + BODY_HALF) score += ITEM_VALUE * near.weight;
+            const float lo = piece.x.x - BODY_HALF, hi = piece.x.y + BODY_HALF;
+            const float gain = ITEM_VALUE * near.weight;
+            for (size_t i = 0; i < count; ++i) {
+                const float x = _candidateX[i];
+                if (x >= lo && x <= hi) _candidateScore[i] += gain;
+            }
             continue;
         }
-        // A hazard, the hand or a sell gate takes the first item it meets and every item after it.
-        int first = _stackSize;
-        int passing = 0;
-        // Crossings come item by item from the first, so the first one met is the one a hazard
-        // takes; only a gate needs the count of all that pass it.
-        const bool countAll = piece.kind == TrackSight::Kind::Gate;
-        for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
-            if (!Crosses(_crossings[k], x, playerX, line)) continue;
-            first = std::min(first, _crossings[k].item);
-            ++passing;
-            if (!countAll) break;
+        for (size_t i = 0; i < count; ++i) {
+            const float x = _candidateX[i];
+            _candidateScore[i] = AddPiece(_candidateScore[i], near, x, x + line.offset,
+                                          std::fabs(x - playerX) / LATERAL_SPEED);
         }
-        const float lost = static_cast<float>(_stackSize - first);
-        switch (piece.kind) {
-        case TrackSight::Kind::Gate:
-            score += _gateValues[static_cast<size_t>(piece.gate)] * static_cast<float>(passing) /
-                     static_cast<float>(_stackSize) * near.weight;
-            break;
-        case TrackSight::Kind::Hazard:
-        case TrackSight::Kind::Hand:
-            if (lost > 0.0f) score -= (HAZARD_COST + ITEM_LOSS * lost) * near.weight;
-            break;
-        case TrackSight::Kind::Sell:
-            if (lost > 0.0f) score -= (SELL_COST + ITEM_LOSS * 0.5f * lost) * near.weight;
-            break;
-        case TrackSight::Kind::Item:
-            break;
-        }
+    }
+}
+
+// A hazard, the hand or a sell gate takes the first item it meets and every item after it; a gate
+// changes every item that passes it.
+float AutoplayBot::AddPiece(float score, const Near& near, float x, float target, float move) const {
+    const TrackSight::Piece& piece = *near.piece;
+    const bool countAll = piece.kind == TrackSight::Kind::Gate;
+    if (!countAll && near.Clear(x)) return score; // nothing lost
+    int first = _stackSize;
+    int passing = 0;
+    // Crossings come item by item from the first, so the first one met is the one a hazard
+    // takes; only a gate needs the count of all that pass it.
+    const uint32_t end = near.Clear(x) ? near.firstCrossing : near.firstCrossing + near.crossings;
+    for (uint32_t k = near.firstCrossing; k < end; ++k) {
+        if (!Crosses(_crossings[k], target, move)) continue;
+        first = std::min(first, _crossings[k].item);
+        ++passing;
+        if (!countAll) break;
+    }
+    const float lost = static_cast<float>(_stackSize - first);
+    switch (piece.kind) {
+    case TrackSight::Kind::Gate:
+        score += _gateValues[static_cast<size_t>(piece.gate)] * static_cast<float>(passing) /
+                 static_cast<float>(_stackSize) * near.weight;
+        break;
+    case TrackSight::Kind::Hazard:
+    case TrackSight::Kind::Hand:
+        if (lost > 0.0f) score -= (HAZARD_COST + ITEM_LOSS * lost) * near.weight;
+        break;
+    case TrackSight::Kind::Sell:
+        if (lost > 0.0f) score -= (SELL_COST + ITEM_LOSS * 0.5f * lost) * near.weight;
+        break;
+    case TrackSight::Kind::Item:
+        break;
     }
     return score;
 }

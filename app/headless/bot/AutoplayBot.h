@@ -56,6 +56,12 @@ private:
         float weight;
         uint32_t firstCrossing = 0; // its entries in _crossings
         uint32_t crossings = 0;
+        // Heading for an x strictly between these, no stacked item can meet the piece: every
+        // crossing lies wholly to one side of the item's way there (empty when some item is in
+        // its span already).
+        float clearFrom = 0.0f;
+        float clearTo = 0.0f;
+        bool Clear(float x) const { return x > clearFrom && x < clearTo; }
     };
     // One stacked item crossing a piece: three moments of the crossing and where the piece spans
     // then (a mover as foreseen from its swing).
@@ -65,6 +71,13 @@ private:
         float lo[3];
         float hi[3];
         float spanLo, spanHi; // the sideways span the item must be in, at any moment, to touch the piece
+        // What the test of each candidate reads, worked out once: where the item is, the span
+        // with the slack of the first test, the piece widened by the item's reach at each moment,
+        // and the part of the line's settling time owed to the item's place in the stack.
+        float from = 0.0f;
+        float testLo = 0.0f, testHi = 0.0f;
+        float reachLo[3] = {}, reachHi[3] = {};
+        float settleBase = 0.0f;
     };
 
     void AtStart(platform::World& world);
@@ -89,8 +102,12 @@ private:
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
                     double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
-    bool Crosses(const Crossing& crossing, float x, float playerX, const StackLine& line) const;
-    float Score(float x, float playerX, const StackLine& line) const;
+    void FindClearStretch(Near& near, const StackLine& line) const;
+    // target: where the item heads (x plus the line's offset); move: the settling time the
+    // character's own sideways move adds.
+    static bool Crosses(const Crossing& crossing, float target, float move);
+    void ScoreCandidates(float playerX, const StackLine& line);
+    float AddPiece(float score, const Near& near, float x, float target, float move) const;
     void ReadStack(platform::World& world);
     platform::Button* FindButton(platform::World& world, const char* name);
     void Wait(float seconds) { _cooldown = seconds; }
@@ -126,6 +143,9 @@ private:
     std::array<float, MAX_SEEN_ITEMS> _itemX{};
     std::array<float, MAX_SEEN_ITEMS> _itemZ{};
     std::vector<Near> _near;
+    // The sideways places weighed this frame and their scores.
+    std::vector<float> _candidateX;
+    std::vector<float> _candidateScore;
     // Buttons found by name, kept while they live.
     struct KnownButton {
         std::string name;

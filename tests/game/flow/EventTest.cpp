@@ -93,6 +93,20 @@ TEST_F(EventTest, ChangesDuringAnInvocationCountFromTheNextOne) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A2", "B2"}));
 }
 
+TEST_F(EventTest, ACopiedEventChangesApartFromItsOriginal) {
+    // Lists change in place when nothing else holds them; a copy holds its original's list.
+    Event<int> original;
+    original.AddListener(Callback<int>::Of(&A));
+    Event<int> copy = original;
+    copy.AddListener(Callback<int>::Of(&B));
+    original.RemoveListener(Callback<int>::Of(&A));
+    original.Invoke(1);
+    copy.Invoke(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A2", "B2"}));
+    EXPECT_EQ(original.ListenerCount(), 0u);
+    EXPECT_EQ(copy.ListenerCount(), 2u);
+}
+
 TEST_F(EventTest, AFailingListenerStopsTheRestAndReachesTheCaller) {
     Event<int> e;
     e.AddListener(Callback<int>::OfClosure([](int) { throw std::runtime_error("boom"); }));

@@ -158,6 +158,41 @@ TEST(ContactRulesTest, BoxFollowsItsParentAndItsOwnFields) {
     EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
 }
 
+TEST(ContactRulesTest, BoxFollowsAnyAncestorAcrossReparentingAndDestruction) {
+    // The physics walks a moved subtree only where it holds colliders: a box two levels under the
+    // moved object, one moved under a new parent, and one whose sibling subtree was destroyed must
+    // all still follow.
+    PhysicsScene scene;
+    scene.Mover("item", {0, 0, 10});
+    GameObject& track = scene.world.CreateObject("track");
+    GameObject& holder = scene.world.CreateObject("holder", &track.GetTransform());
+    scene.world.CreateObject("plain", &holder.GetTransform()); // no collider below it
+    scene.MakeBox("gate", {{0, 0, 0}, Vec3(1.0f), true, false, &holder.GetTransform()});
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 0u);
+
+    track.GetTransform().SetPosition({0, 0, 10});
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
+
+    GameObject& cart = scene.world.CreateObject("cart");
+    GameObject& spare = scene.world.CreateObject("spare", &cart.GetTransform());
+    scene.MakeBox("spare box", {{0, 0, 30}, Vec3(1.0f), true, false, &spare.GetTransform()});
+    holder.GetTransform().SetParent(&cart.GetTransform());
+    track.GetTransform().SetPosition({0, 0, 0}); // no longer its ancestor
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
+    cart.GetTransform().SetPosition({0, 0, -10});
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 0u);
+
+    scene.world.Destroy(&spare);
+    scene.world.Step(1.0f / 60.0f);
+    cart.GetTransform().SetPosition({0, 0, 0});
+    scene.Step();
+    EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
+}
+
 TEST(ContactRulesTest, NonFiniteBoxIsReportedAndMeetsNothing) {
     PhysicsScene scene;
     scene.Trigger("gate", {0, 0, 0});

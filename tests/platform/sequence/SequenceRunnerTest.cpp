@@ -49,6 +49,32 @@ TEST(SequenceLifetime, CreatingRunsNothingAndDroppingAnUnstartedSequenceFreesIt)
     EXPECT_EQ(probe.sequenceCount, 0);
 }
 
+TimedSequence CountDown(int count) {
+    while (count-- > 0)
+        co_await Wait(0);
+}
+
+TEST(SequenceLifetime, AFrameLivesInTheMemoryOfTheWorldItsParametersReferTo) {
+    World world(WorldServices::Quiet());
+    Probe& probe = AddProbe(world, "probe");
+    const uint64_t inUse = world.Memory().BlocksInUse();
+    {
+        TimedSequence held = NoteNow(probe, nullptr);
+        EXPECT_EQ(world.Memory().BlocksInUse(), inUse + 1);
+        TimedSequence plain = CountDown(2); // nothing leads to a world: from the heap
+        EXPECT_EQ(world.Memory().BlocksInUse(), inUse + 1);
+    }
+    EXPECT_EQ(world.Memory().BlocksInUse(), inUse) << "a dropped sequence gives its frame back";
+
+    for (int round = 0; round < 3; ++round) {
+        StartSequence(probe, NoteAfter(probe, 0.0));
+        EXPECT_EQ(world.Memory().BlocksInUse(), inUse + 1);
+        StepFrames(world, 2, FRAME_60);
+        EXPECT_EQ(world.Memory().BlocksInUse(), inUse) << "a finished sequence gives its frame back";
+    }
+    EXPECT_EQ(probe.frames.size(), 3u);
+}
+
 TEST(SequenceLifetime, StartingOnAnInactiveObjectOrWithNothingStartsNothing) {
     World world(WorldServices::Quiet());
     Probe& probe = AddProbe(world, "sleeper");
