@@ -107,17 +107,26 @@ FrameAllocations CountAllocations(const std::vector<content::LevelFile>& levels,
     app::RunProgress progress;
     size_t next = 0;
     int levelsDone = 0;
+    const bool tracing = bench::AllocationTraceWanted();
     app::Recording::FrameCursor cursor(recording);
     for (uint64_t frame = 0; !cursor.AtEnd(); ++frame, cursor.Advance()) {
         for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
             world.Input().Push(recording.input[next].event);
         const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
         const platform::Ref<platform::GameObject> level = CurrentLevel(world);
+        // A trace covers the frames after the first level; a level build's frames are in it too,
+        // marked by the line that follows them.
+        const bool trace = tracing && levelsDone >= 1;
+        if (trace) std::fprintf(stderr, "frame %llu\n", static_cast<unsigned long long>(frame));
+        bench::TraceAllocations(trace);
         bench::AllocationScope allocations;
         replay->Step(cursor.Dt());
         const uint64_t count = allocations.Count();
+        bench::TraceAllocations(false);
         const bool quiet = world.ObjectsMade() == made && world.ObjectsGone() == gone;
         const bool levelBuilt = !CurrentLevel(world).SameAs(level);
+        if (trace && levelBuilt)
+            std::fprintf(stderr, "frame %llu built a level\n", static_cast<unsigned long long>(frame));
         if (levelsDone >= 1 && levelBuilt) {
             ++counts.levelBuilds;
             counts.levelBuildAllocations += count;
