@@ -63,7 +63,10 @@ bool ShopItem::isSelected(const platform::Store& store) const {
 }
 
 void ShopItem::SetIsSelected(platform::Store& store) const {
-    store.SetString(SectionKey(), Name + Section);
+    // Both the key and the value are put together on the stack: choosing a skin writes the store.
+    WithSectionKey(Section, [this, &store](std::string_view key) {
+        WithKey(Name, Section, {}, [&store, key](std::string_view value) { store.SetString(key, value); });
+    });
 }
 
 std::string ShopItem::SectionKey() const {

@@ -1,5 +1,7 @@
 #include "platform/store/Store.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -52,15 +54,15 @@ void Store::SetInt(std::string_view key, int32_t value) {
     if (it != _values.end()) {
         if (const auto* v = std::get_if<int32_t>(&it->second); v != nullptr && *v == value) return;
     }
-    Put(key, Value(value));
+    Put(key, ValueView(value));
 }
 
-void Store::SetString(std::string_view key, const std::string& value) {
+void Store::SetString(std::string_view key, std::string_view value) {
     auto it = _values.find(key);
     if (it != _values.end()) {
         if (const auto* v = std::get_if<std::string>(&it->second); v != nullptr && *v == value) return;
     }
-    Put(key, Value(value));
+    Put(key, ValueView(value));
 }
 
 void Store::DeleteKey(std::string_view key) {
@@ -74,36 +76,75 @@ void Store::DeleteKey(std::string_view key) {
     Pend(key, std::nullopt);
 }
 
-void Store::Put(std::string_view key, Value value) {
-    auto it = _values.find(key);
-    if (it != _values.end()) {
-        it->second = value;
-    } else if (!_spareValues.empty()) {
-        Values::node_type entry = std::move(_spareValues.back());
-        _spareValues.pop_back();
-        entry.key().assign(key);
-        entry.mapped() = value;
-        _values.insert(std::move(entry));
-    } else {
-        _values.emplace(std::string(key), value);
+void Store::Assign(Value& to, const ValueView& value) {
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+        to = *number;
+        return;
     }
-    Pend(key, std::move(value));
+    const std::string_view text = std::get<std::string_view>(value);
+    if (auto* held = std::get_if<std::string>(&to)) {
+        held->assign(text);
+    } else {
+        to.emplace<std::string>(text);
+    }
 }
 
-void Store::Pend(std::string_view key, std::optional<Value> value) {
+namespace {
+// The spare entry, from the back of `spares`, whose key buffer holds `key` without growing; the
+// last one when none does.
+template <class Node>
+Node TakeSpare(std::vector<Node>& spares, std::string_view key) {
+    size_t pick = spares.size() - 1;
+    for (size_t i = spares.size(); i-- > 0;) {
+        if (spares[i].key().capacity() >= key.size()) {
+            pick = i;
+            break;
+        }
+    }
+    std::swap(spares[pick], spares.back());
+    Node entry = std::move(spares.back());
+    spares.pop_back();
+    entry.key().assign(key);
+    return entry;
+}
+} // namespace
+
+void Store::Put(std::string_view key, const ValueView& value) {
+    auto it = _values.find(key);
+    if (it != _values.end()) {
+        Assign(it->second, value);
+    } else if (!_spareValues.empty()) {
+        Values::node_type entry = TakeSpare(_spareValues, key);
+        Assign(entry.mapped(), value);
+        _values.insert(std::move(entry));
+    } else {
+        Value made;
+        Assign(made, value);
+        _values.emplace(std::string(key), std::move(made));
+    }
+    Pend(key, value);
+}
+
+void Store::Pend(std::string_view key, const std::optional<ValueView>& value) {
+    auto write = [&value](std::optional<Value>& to) {
+        if (!value) {
+            to.reset();
+            return;
+        }
+        if (!to) to.emplace();
+        Assign(*to, *value);
+    };
     auto it = _pending.find(key);
     if (it != _pending.end()) {
-        it->second = std::move(value);
+        write(it->second);
         return;
     }
     if (_spare.empty()) {
-        _pending.emplace(std::string(key), std::move(value));
+        write(_pending.emplace(std::string(key), std::nullopt).first->second);
         return;
     }
-    Changes::node_type entry = std::move(_spare.back());
-    _spare.pop_back();
-    entry.key().assign(key);
-    entry.mapped() = std::move(value);
+    Changes::node_type entry = TakeSpare(_spare, key);
+    write(entry.mapped());
     _pending.insert(std::move(entry));
 }
 

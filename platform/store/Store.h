@@ -27,7 +27,7 @@ public:
     // A missing key, or one that holds an integer, gives the default.
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
     void SetInt(std::string_view key, int32_t value);
-    void SetString(std::string_view key, const std::string& value);
+    void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -47,8 +47,11 @@ protected:
     void Load(Values values) { _values = std::move(values); }
 
 private:
-    void Put(std::string_view key, Value value);
-    void Pend(std::string_view key, std::optional<Value> value);
+    // A value to write, read in place: a text is copied into the buffer of the entry it goes to.
+    using ValueView = std::variant<int32_t, std::string_view>;
+    static void Assign(Value& to, const ValueView& value);
+    void Put(std::string_view key, const ValueView& value);
+    void Pend(std::string_view key, const std::optional<ValueView>& value);
 
     Values _values;
     Changes _pending;
