@@ -2,6 +2,14 @@
 
 namespace platform {
 
+namespace {
+constexpr size_t CALL_ROOM = 256;
+} // namespace
+
+RecordingProgressionAnalytics::RecordingProgressionAnalytics() {
+    calls.reserve(CALL_ROOM);
+}
+
 void RecordingProgressionAnalytics::Initialize() {
     calls.push_back({CallKind::Initialize, ProgressionStatus::Undefined, {}});
 }

@@ -5,9 +5,12 @@
 
 namespace platform {
 
-// Records every call to the progression-analytics service, in order.
+// Records every call to the progression-analytics service, in order, with room for a long
+// session's calls from the start.
 class RecordingProgressionAnalytics final : public ProgressionAnalytics {
 public:
+    RecordingProgressionAnalytics();
+
     enum class CallKind { Initialize, ProgressionEvent };
     struct Call {
         CallKind kind;

@@ -7,6 +7,8 @@ namespace platform {
 
 // Records every call to the social-network service, in order, and plays the service's part on
 // request: starting only ends when CompleteInit is called, as a real service answers later.
+// The record has room for a long session's calls from the start, and an event's parameters are
+// copied into entries made up front, so that logging an event mid-game takes nothing from the heap.
 class RecordingSocialAnalytics final : public SocialAnalytics {
 public:
     static constexpr std::string_view NAME = "Recording";
@@ -18,6 +20,8 @@ public:
         std::optional<double> valueToSum; // LogAppEvent only
         Parameters parameters;            // LogAppEvent only
     };
+
+    RecordingSocialAnalytics();
 
     std::string_view Name() const override { return NAME; }
     bool IsInitialized() const override { return _initialized; }
@@ -36,6 +40,10 @@ public:
     std::vector<Call> calls;
 
 private:
+    // A copy of `parameters` in spare entries where there are any of the room needed.
+    Parameters Copy(const Parameters& parameters);
+
+    std::vector<Parameters::node_type> _spareEntries;
     bool _initialized = false;
     InitCallback _onInitialized;
     VisibilityCallback _onVisibility;
