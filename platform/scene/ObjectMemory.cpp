@@ -42,10 +42,21 @@ void ObjectMemory::Free(void* block, size_t bytes) noexcept {
     _free[sizeClass] = ::new (block) FreeBlock{_free[sizeClass]};
 }
 
+void ObjectMemory::KeepSpareChunk() {
+    if (!POOLED) return;
+    if (_chunks.capacity() == _chunks.size()) _chunks.reserve(_chunks.size() * 2 + 4);
+    if (!_spareChunk) _spareChunk.reset(new std::byte[CHUNK_BYTES]);
+}
+
 void* ObjectMemory::Carve(size_t blockBytes) {
     if (_left < blockBytes) {
         // The rest of the old chunk is too small for this size; it stays unused.
-        _chunks.emplace_back(new std::byte[CHUNK_BYTES]); // left uninitialised: blocks are written before use
+        if (_spareChunk) {
+            _chunks.push_back(std::move(_spareChunk));
+        } else {
+            _chunks.emplace_back(
+                new std::byte[CHUNK_BYTES]); // left uninitialised: blocks are written before use
+        }
         _cursor = _chunks.back().get();
         _left = CHUNK_BYTES;
     }

@@ -30,6 +30,10 @@ public:
     // bytes must be what the block was asked for with.
     void Free(void* block, size_t bytes) noexcept;
 
+    // Makes sure a whole chunk is at hand for when the current one runs out, so that the next
+    // chunk's worth of blocks takes nothing from the heap.
+    void KeepSpareChunk();
+
     // Blocks cut fresh from a chunk or taken from the heap so far (a reused block is not one).
     uint64_t FreshBlocks() const { return _freshBlocks; }
     // Blocks handed out and not yet handed back.
@@ -46,7 +50,8 @@ private:
 
     FreeBlock* _free[CLASS_COUNT] = {};
     std::vector<std::unique_ptr<std::byte[]>> _chunks;
-    std::byte* _cursor = nullptr; // the unused rest of the newest chunk
+    std::unique_ptr<std::byte[]> _spareChunk; // the next chunk, made ahead of need
+    std::byte* _cursor = nullptr;             // the unused rest of the newest chunk
     size_t _left = 0;
     uint64_t _freshBlocks = 0;
     uint64_t _inUse = 0;

@@ -1,9 +1,8 @@
 #include "platform/scene/World.h"
 
+#include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioFacility.h"
 #include "platform/audio/RecordingAudio.h"
-
-#include "platform/analytics/Analytics.h"
 #include "platform/feedback/RecordingHaptics.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,6 +21,15 @@ namespace {
 // mesh renderers, are kept up to this many each, so that a new object reuses one instead of taking
 // a fresh buffer from the heap.
 constexpr size_t SPARE_NAMES = 256;
+
+// A build of at least this many objects (a level) is followed by pop-ups and effects coming and
+// going: it leaves room in the object lists, spare names and object memory for them, so that the
+// frames after it take nothing from the heap although the build took what the pools held.
+constexpr uint64_t LARGE_BUILD = 64;
+constexpr size_t OBJECT_ROOM = 512;
+constexpr size_t UPDATABLE_ROOM = 256;
+constexpr size_t NAMES_AFTER_BUILD = 64;
+constexpr size_t NAME_ROOM = 40;
 } // namespace
 
 const ObjectTable& TableOf(const World& world) {
@@ -114,20 +122,41 @@ GameObject& World::CreateObject(std::string_view name, Transform* parent) {
 
 GameObject& World::Instantiate(const ObjectTemplate& recipe) {
     BAKELINE_ASSERT(recipe.IsSet(), "Instantiate of an empty template");
+    const uint64_t made = _objectsMade;
     ++_buildDepth;
     GameObject& root = (*recipe._recipe)(*this);
     --_buildDepth;
-    if (_buildDepth == 0) AwakePending();
+    if (_buildDepth == 0) {
+        AwakePending();
+        if (_objectsMade - made >= LARGE_BUILD) KeepRoomAfterBuild();
+    }
     return root;
 }
 
 GameObject& World::Instantiate(const ObjectTemplate& recipe, Transform* parent, bool keepWorld) {
+    const uint64_t made = _objectsMade;
     ++_buildDepth;
     GameObject& root = (*recipe._recipe)(*this);
     root.GetTransform().SetParent(parent, keepWorld);
     --_buildDepth;
-    if (_buildDepth == 0) AwakePending();
+    if (_buildDepth == 0) {
+        AwakePending();
+        if (_objectsMade - made >= LARGE_BUILD) KeepRoomAfterBuild();
+    }
     return root;
+}
+
+void World::KeepRoomAfterBuild() {
+    if (_objects.capacity() - _objects.size() < OBJECT_ROOM)
+        _objects.reserve(_objects.size() + 2 * OBJECT_ROOM);
+    if (_updatables.capacity() - _updatables.size() < UPDATABLE_ROOM)
+        _updatables.reserve(_updatables.size() + 2 * UPDATABLE_ROOM);
+    while (_spareNames.size() < NAMES_AFTER_BUILD) {
+        std::string name;
+        name.reserve(NAME_ROOM);
+        _spareNames.push_back(std::move(name));
+    }
+    _memory.KeepSpareChunk();
 }
 
 void World::Destroy(GameObject* object, float delay) {

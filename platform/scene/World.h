@@ -127,6 +127,7 @@ private:
 
     std::string TakeName(std::string_view name);
     void KeepSpares();
+    void KeepRoomAfterBuild();
 
     ObjectMemory _memory; // first: it outlives everything the world owns
     WorldServices _services;
