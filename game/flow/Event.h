@@ -100,6 +100,13 @@ public:
             listener(args...);
     }
 
+    // Makes room for `more` listeners beyond the room the list has, so that adding them later
+    // takes nothing from the heap.
+    void Reserve(size_t more) {
+        Own();
+        action->reserve(action->capacity() + more);
+    }
+
     // Listeners besides the shared no-op one.
     size_t ListenerCount() const { return action->size() - 1; }
 

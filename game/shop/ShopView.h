@@ -3,6 +3,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Ref.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,15 @@ class Transform;
 namespace game {
 
 class ProductView;
+class ShopItem;
+class ShopManager;
 
 // One section of the shop as a list of tiles, built once from the catalogue the first time the
 // view starts. The tiles are redrawn after every tap on one of them and when money is added
 // through the shop; other wallet changes show on the tiles only at the next redraw.
+// The tiles are made with the scene, hidden under the closed page, so that the shop's first
+// opening takes nothing from the heap; they join the view when it starts, drawn afresh, if the
+// catalogue still lists what they were made for (otherwise they go and the view makes its own).
 class ShopView final : public platform::Component {
 public:
     // The products listed are those whose ProductTag equals this exactly.
@@ -26,6 +32,7 @@ public:
     // The tile template; its root carries a ProductView.
     platform::ObjectTemplate productPrefub;
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
@@ -37,7 +44,14 @@ public:
     bool IsGenerated() const { return _isGenerated; }
 
 private:
+    platform::Ref<ProductView> MakeTile(const std::shared_ptr<ShopItem>& product);
+    // Whether the tiles made with the scene are still the catalogue's products of this section, in
+    // order, under the container.
+    bool MadeAheadFits(const ShopManager& shop) const;
+
     std::vector<platform::Ref<ProductView>> _productViews;
+    std::vector<platform::Ref<ProductView>> _madeAhead;
+    std::vector<std::shared_ptr<ShopItem>> _madeAheadFor;
     bool _isGenerated = false;
 };
 
