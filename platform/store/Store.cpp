@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 // Entries made with the store for keys yet to come, and the room of each for its key.
-constexpr size_t SPARE_ENTRIES = 8;
+constexpr size_t SPARE_ENTRIES = 24;
 constexpr size_t SPARE_KEY_ROOM = 48;
-constexpr size_t SPARE_ROOM = 32; // entries of deleted keys kept for reuse at most
+constexpr size_t SPARE_ROOM = 64; // entries of deleted keys kept for reuse at most
 } // namespace
 
 Store::Store() {
