@@ -108,10 +108,11 @@ bool Hits(const UiElement& element, Vec2 screenPoint, const Ray* ray, float scen
 } // namespace
 
 UiSystem::UiSystem(World& world) : _world(world) {
-    _scratch.reserve(256);
+    // Room for the largest screen (the shop with its tiles), so that opening it allocates nothing.
+    _scratch.reserve(1024);
     _layoutCanvases.reserve(64);
-    _layoutEntries.reserve(256);
-    _layoutRects.reserve(256);
+    _layoutEntries.reserve(1024);
+    _layoutRects.reserve(1024);
 }
 
 UiSystem::~UiSystem() = default;
