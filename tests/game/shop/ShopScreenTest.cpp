@@ -50,6 +50,29 @@ TEST_F(ShopScreenTest, BuildsOneTilePerProductOfItsSectionOnceItStarts) {
     EXPECT_EQ(view.ProductViews().size(), 2u);
 }
 
+// The tiles are made with the page; starting it draws them as a tile made then would be, unless
+// the catalogue changed meanwhile, when the page makes its own.
+TEST_F(ShopScreenTest, TilesMadeAheadShowTheWalletAndStoreAsTheyAreWhenThePageStarts) {
+    ShopView& view = Page("color");
+    ShopManager::SetMoney(W(), 300);
+    GetStore().SetInt("save--key--product->Blue", 1);
+    Open(view);
+    EXPECT_EQ(LookOf(Tile(view, 0)), AFFORDABLE);
+    EXPECT_EQ(LookOf(Tile(view, 1)), BOUGHT);
+    EXPECT_EQ(view.parent->Children().size(), 2u);
+}
+
+TEST_F(ShopScreenTest, ACatalogueChangedBeforeThePageStartsGetsTilesOfItsOwn) {
+    ShopView& view = Page("color");
+    *shop->Products = {blue, hat, red, Product("Green", "color", "color", 1)};
+    Open(view);
+    ASSERT_EQ(view.ProductViews().size(), 3u);
+    EXPECT_EQ(Tile(view, 0).Item(), blue);
+    EXPECT_EQ(Tile(view, 1).Item(), red);
+    EXPECT_EQ(Tile(view, 2).Item()->Name, "Green");
+    EXPECT_EQ(view.parent->Children().size(), 3u) << "the tiles made ahead are gone";
+}
+
 TEST_F(ShopScreenTest, TheSectionMatchesTagsExactly) {
     ShopView& view = Page("Color");
     Open(view);

@@ -55,4 +55,29 @@ TEST(StoreChanges, EachFlushCarriesOnlyItsOwnWrites) {
     EXPECT_FALSE(store.HasPendingWrites());
 }
 
+// Values are written into the buffers their entries already hold: a key that changes kind, a text
+// written over a longer one, or a key deleted and written again in the same frame must read, and
+// reach the back end, as written.
+TEST(StoreChanges, AKeyRewrittenInPlaceReadsAndFlushesAsLastWritten) {
+    RecordingStore store;
+    store.SetString("skin", "a rather long skin name");
+    store.SetInt("money", 1);
+    ASSERT_TRUE(store.Flush());
+
+    store.SetString("skin", "short");
+    store.SetString("money", "now a text");
+    store.SetInt("money", 4); // and back to a number within the frame
+    store.DeleteKey("skin");
+    store.SetString("skin", "back");
+    ASSERT_TRUE(store.Flush());
+
+    using Batch = RecordingStore::Batch;
+    ASSERT_EQ(store.batches.size(), 2u);
+    EXPECT_EQ(store.batches[1],
+              (Batch{{"money", Store::Value{4}}, {"skin", Store::Value{std::string("back")}}}));
+    EXPECT_EQ(store.GetInt("money"), 4);
+    EXPECT_EQ(store.GetString("money", "none"), "none") << "a number reads as no text";
+    EXPECT_EQ(store.GetString("skin"), "back");
+}
+
 } // namespace
