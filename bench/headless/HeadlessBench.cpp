@@ -342,6 +342,7 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         busyCosts.reserve(200000);
         double playing = 0.0;
         bool played = false;
+        const bool tracing = bench::AllocationTraceWanted();
         for (int frame = 0; frame < 60 * 300; ++frame) {
             const bool running = game::GameManager::Instance(world)->State == game::GameStatus::playing;
             const bool steady = running && playing > 2.0; // past the first moments of the run
@@ -351,11 +352,14 @@ void BM_DensestLevelFrame(benchmark::State& state) {
                 if (steady) botAllocations += allocations.Count();
             }
             const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
+            if (tracing && steady) std::fprintf(stderr, "frame %d\n", frame);
+            bench::TraceAllocations(tracing && steady);
             bench::AllocationScope allocations;
             const auto start = Clock::now();
             session->Step(DT);
             const double cost = Seconds(Clock::now() - start);
             const uint64_t count = allocations.Count();
+            bench::TraceAllocations(false);
             const uint64_t objects = (world.ObjectsMade() - made) + (world.ObjectsGone() - gone);
             if (steady) {
                 gameAllocations += count;

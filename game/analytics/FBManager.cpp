@@ -19,7 +19,13 @@ FBManager* FBManager::instance(platform::World& world) {
     return world.Instances().Get<FBManager>();
 }
 
+namespace {
+constexpr const char* LEVEL_NUMBER = "Level Number";
+} // namespace
+
 void FBManager::OnCreate() {
+    // The event's one parameter has its entry from the start; each level's end only writes its value.
+    _levelParameters.try_emplace(LEVEL_NUMBER);
     platform::SocialAnalytics& social = Service(GetWorld());
     if (social.IsInitialized()) {
         social.ActivateApp();
@@ -51,7 +57,7 @@ void FBManager::OnVisibilityChanged(bool isGameShown) {
 }
 
 void FBManager::OnLevelComplete(int32_t lvl) {
-    _levelParameters["Level Number"] = std::to_string(lvl);
+    _levelParameters[LEVEL_NUMBER] = std::to_string(lvl);
     Service(GetWorld()).LogAppEvent("Level Passed", std::nullopt, _levelParameters);
     GetWorld().GetLog().Info("Finish: " + std::to_string(lvl));
 }
