@@ -256,6 +256,16 @@ describe("the web build", { skip: MISSING ?? false }, () => {
       assert.ok(back.taps.ResumeButton === undefined && back.taps.PauseButton !== undefined);
       assert.deepEqual(warnings(game.console), []);
     });
+
+    test("the win screen's title keeps clear of the wallet", async () => {
+      await tap(game.page, game.touch, "SellButton", 240000); // waits for the finish
+      const win = await waitFor(game.page, "the win screen", (s) => s.rects.WinTitle && s.taps.GetButton, 120000);
+      const { Wallet: wallet, WinTitle: title } = win.rects;
+      assert.ok(wallet, JSON.stringify(win.rects));
+      assert.ok(!meet(wallet, title), `wallet ${wallet} meets the title ${title}`);
+      assert.ok(wallet[1] >= 0 && wallet[3] < title[1], `wallet ${wallet} is not above the title ${title}`);
+      await game.page.screenshot({ path: join(OUT, "tall-win-screen.png") });
+    });
   });
 
   test("on a landscape desktop page the game is a portrait column played with the mouse", async () => {
