@@ -69,7 +69,6 @@ bool PlayFrame(app::Autoplay& autoplay, platform::World& world, Digest& digest) 
     DigestFrame(world, digest);
     return ended;
 }
-bool (*volatile playFrame)(app::Autoplay&, platform::World&, Digest&) = &PlayFrame;
 
 struct Options {
     int levels = MAX_LEVELS;
@@ -124,6 +123,7 @@ int main(int argc, char** argv) {
     uint64_t frames = 0, levelFrames = 0;
     int done = 0;
     const auto frameLimit = static_cast<uint64_t>(o.levels * SECONDS_PER_LEVEL_ALLOWED / DT);
+    bool (*volatile playFrame)(app::Autoplay&, platform::World&, Digest&) = &PlayFrame;
     const auto wallStart = std::chrono::steady_clock::now();
     while (done < o.levels && frames < frameLimit) {
         const bool ended = playFrame(autoplay, world, level);
