@@ -22,8 +22,9 @@ endfunction()
 
 bakeline_web_header_library(glm::glm glm)
 bakeline_web_header_library(nlohmann_json::nlohmann_json nlohmann)
-# fmt's compiled part is built into every unit that needs it; there is no library to link.
-bakeline_web_header_library(fmt::fmt fmt FMT_HEADER_ONLY)
+# fmt's compiled part is built into every unit that needs it; there is no library to link. Its
+# digit grouping is fixed (the game formats nothing by locale), so no locale code comes with it.
+bakeline_web_header_library(fmt::fmt fmt FMT_HEADER_ONLY "FMT_STATIC_THOUSANDS_SEPARATOR=','")
 # stb_truetype and stb_image_write; render/model/ compiles their implementation itself.
 bakeline_web_header_library(bakeline_stb stb)
 

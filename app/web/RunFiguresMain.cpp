@@ -59,6 +59,17 @@ void DigestFrame(platform::World& world, Digest& digest) {
     digest.Int(game::ShopManager::Money(world));
 }
 
+// One call per frame, as the page's animation frames call the game: a wasm engine moves a function
+// to its optimised code between calls, so a run inlined whole into main would stay on the first,
+// quick-to-compile code to its end and time that instead of the page's steady frames. Called
+// through a pointer the optimisers cannot see through (the wasm optimiser inlines any function
+// called from one place, whatever its size or attributes).
+bool PlayFrame(app::Autoplay& autoplay, platform::World& world, Digest& digest) {
+    const bool ended = autoplay.Frame(DT);
+    DigestFrame(world, digest);
+    return ended;
+}
+
 struct Options {
     int levels = MAX_LEVELS;
     bool trace = false;
@@ -112,10 +123,10 @@ int main(int argc, char** argv) {
     uint64_t frames = 0, levelFrames = 0;
     int done = 0;
     const auto frameLimit = static_cast<uint64_t>(o.levels * SECONDS_PER_LEVEL_ALLOWED / DT);
+    bool (*volatile playFrame)(app::Autoplay&, platform::World&, Digest&) = &PlayFrame;
     const auto wallStart = std::chrono::steady_clock::now();
     while (done < o.levels && frames < frameLimit) {
-        const bool ended = autoplay.Frame(DT);
-        DigestFrame(world, level);
+        const bool ended = playFrame(autoplay, world, level);
         ++frames;
         ++levelFrames;
         if (o.trace)

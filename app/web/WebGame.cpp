@@ -13,8 +13,10 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <emscripten/em_js.h>
+#include <vector>
 
 // clang-format off
 // A moment of the start on the page's clock (performance.mark), for the page's benchmark: the
@@ -48,6 +50,22 @@ SessionSetup OpenSave() {
     return setup;
 }
 
+// The packed levels, read with the C library: a file stream would link the whole of the streams'
+// and locales' code into the page.
+content::LevelSetLoad LoadLevels(const std::string& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr)
+        return {{}, {file + ": (file): expected compact levels, got nothing (cannot open it)"}};
+    std::vector<uint8_t> bytes;
+    uint8_t block[16384];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return {{}, {file + ": (file): cannot be read"}};
+    return content::CompactLevels::Read(bytes, file);
+}
+
 void PrintLine(const platform::LogLine& line) {
     // Standard error shows as a warning in the page's console, standard output as information.
     std::FILE* out = line.level == platform::LogLevel::Warning ? stderr : stdout;
@@ -58,7 +76,7 @@ void PrintLine(const platform::LogLine& line) {
 
 std::unique_ptr<WebGame> WebGame::Start(const WebPaths& paths, std::string& error) {
     BakelineMark("bakeline-main");
-    const content::LevelSetLoad levels = content::CompactLevels::Load(paths.levels);
+    const content::LevelSetLoad levels = LoadLevels(paths.levels);
     BakelineMark("bakeline-levels");
     if (!levels.errors.empty()) {
         error = levels.errors.front();

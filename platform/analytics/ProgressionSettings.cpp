@@ -3,10 +3,9 @@
 #include "platform/core/JsonText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -145,9 +144,18 @@ ProgressionKeysReading ProgressionSettings::Read(std::string_view platform,
         warnings.push_back(fmt::format("{}: cannot be read as a settings file (expected at most {} bytes)",
                                        file.string(), MAX_FILE_BYTES));
     } else {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        // The C library's reading, not a stream: the browser build then links no stream or locale code.
+        std::string text;
+        std::FILE* in = std::fopen(file.string().c_str(), "rb");
+        bool failed = in == nullptr;
+        if (in != nullptr) {
+            char block[4096];
+            for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
+                text.append(block, got);
+            failed = std::ferror(in) != 0;
+            std::fclose(in);
+        }
+        if (failed) {
             warnings.push_back(fmt::format("{}: cannot be read", file.string()));
         } else {
             reading = Parse(text, platform, file.string());

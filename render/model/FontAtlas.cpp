@@ -1,6 +1,7 @@
 #include "render/model/FontAtlas.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -75,12 +76,22 @@ struct Bitmap {
 } // namespace
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read with the C library, not a stream: the browser build then links no stream or locale code.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
         error = "font file '" + path + "' cannot be opened (is fonts-dejavu-core installed?)";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    uint8_t block[16384];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
+        error = "font file '" + path + "' cannot be read";
+        return false;
+    }
     return LoadFromMemory(bytes, path, error);
 }
 
