@@ -162,6 +162,7 @@ bool UiSystem::LayoutListStale() const {
 void UiSystem::ListLayout() {
     _layoutCanvases.clear();
     _layoutEntries.clear();
+    if (++_listing == 0) _listing = 1; // 0 stands for no list
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* canvas = ref.Get();
         if (canvas == nullptr || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsRoot()) continue;
@@ -172,6 +173,7 @@ void UiSystem::ListLayout() {
             {canvas, rect, rect->ParentRectTransform(), begin, static_cast<uint32_t>(_layoutEntries.size())});
     }
     _layoutRects.resize(_layoutEntries.size());
+    _layoutChanged = true;
     _listedHierarchy = _world.HierarchyVersion();
     _listedActivation = _world.ActivationVersion();
     _listed = true;
@@ -183,6 +185,7 @@ void UiSystem::ListChildren(const Transform& parent, int32_t parentEntry) {
         if (RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>()) {
             const auto entry = static_cast<int32_t>(_layoutEntries.size());
             _layoutEntries.push_back({rect, parentEntry});
+            child->_layoutListing = _listing;
             ListChildren(*child, entry);
         } else {
             ListChildren(*child, NO_RECT);
@@ -194,9 +197,15 @@ void UiSystem::LayOut() {
     const Vec2 screenSize = _world.Input().screenSize;
     const bool fit = ScreenUsable(screenSize);
     if (LayoutListStale()) ListLayout();
+    // Fitting a root canvas reads nothing that laying out another one writes, so all are fitted
+    // first; a fit that changes a canvas's rectangle marks the layout through its fields.
+    if (fit) {
+        for (const LayoutCanvas& block : _layoutCanvases)
+            if (block.canvas->space == CanvasSpace::Screen) block.canvas->FitScreen(screenSize);
+    }
+    // Nothing read below has changed since the last pass: every entry would be skipped.
+    if (!_layoutChanged) return;
     for (const LayoutCanvas& block : _layoutCanvases) {
-        Canvas& canvas = *block.canvas;
-        if (canvas.space == CanvasSpace::Screen && fit) canvas.FitScreen(screenSize);
         const Rect canvasRect =
             block.rect->RectIn(block.parentRect != nullptr ? block.parentRect->LocalRect() : Rect{});
         for (uint32_t i = block.begin; i < block.end; ++i) {
@@ -213,6 +222,8 @@ void UiSystem::LayOut() {
             entry.inputs = entry.rect->Inputs();
         }
     }
+    // The pass's own placements marked the layout; they are recorded in the entries already.
+    _layoutChanged = false;
 }
 
 void UiSystem::CollectVisible(std::vector<UiElement>& out) const {

@@ -108,6 +108,14 @@ public:
     // The button holding the pointer since its press, until the release; nullptr otherwise.
     Button* PressedButton() const;
 
+    // Something a layout pass reads has changed (an element's anchors, pivot, size or anchored
+    // position); the next pass looks at the elements again, otherwise it only fits the screen.
+    void MarkLayoutChanged() { _layoutChanged = true; }
+    // The local position of a transform on the layout list `listing` was written.
+    void LocalMoved(uint32_t listing) {
+        if (listing == _listing) _layoutChanged = true;
+    }
+
     // The shown elements, bottom first (the renderer draws them in this order).
     void CollectVisible(std::vector<UiElement>& out) const;
 
@@ -157,7 +165,9 @@ private:
     std::vector<Rect> _layoutRects; // this pass's rectangle of each entry
     uint64_t _listedHierarchy = 0;
     uint64_t _listedActivation = 0;
-    bool _listed = false; // false: a canvas came or went since the list was made
+    bool _listed = false;       // false: a canvas came or went since the list was made
+    uint32_t _listing = 0;      // the number of the list, told to its entries' transforms
+    bool _layoutChanged = true; // since the last pass, an input of the layout may have changed
     Ref<Button> _pressed;
     bool _wasHeld = false;
     bool _pressTaken = false;
