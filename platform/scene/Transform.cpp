@@ -14,7 +14,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
     _localPosition = p;
     MarkDirty();
     NotifyPhysics();
-    if (_layoutListing != 0) _gameObject->GetWorld().Ui().LocalMoved(_layoutListing);
+    if (_layoutListing != 0) _gameObject->GetWorld().Ui().LocalMoved(_layoutListing, _layoutEntry);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {

@@ -96,6 +96,7 @@ private:
     // rectangle on the current list marks the layout for the next pass. Set by the list, which
     // walks the hierarchy read-only.
     mutable uint32_t _layoutListing = 0;
+    mutable uint32_t _layoutEntry = 0; // its place on that list
 };
 
 } // namespace platform
