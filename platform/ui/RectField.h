@@ -1,5 +1,4 @@
 #pragma once
-#include <cstring>
 #include <type_traits>
 
 namespace platform {

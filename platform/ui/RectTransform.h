@@ -5,6 +5,7 @@
 #include "platform/ui/RectField.h"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 namespace platform {
@@ -100,8 +101,10 @@ private:
 
 template <class T>
 RectField<T>& RectField<T>::operator=(const T& value) {
-    if (std::memcmp(&value, &_value, sizeof(T)) == 0)
-        return *this; // NOLINT(bugprone-suspicious-memory-comparison)
+    // Bit for bit: a signed zero lays out differently, and a NaN is never equal to itself.
+    const bool same =
+        std::memcmp(&value, &_value, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
+    if (same) return *this;
     _value = value;
     _owner->InputsChanged();
     return *this;
