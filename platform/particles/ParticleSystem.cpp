@@ -39,6 +39,7 @@ void ParticleSystem::Reserve(uint32_t particles, uint32_t bursts) {
     _motion.assign(bursts, Motion{});
     _freeBursts.clear();
     _freeBursts.reserve(bursts);
+    _burstEnd = 0;
     // Free slots are taken from the back: the first burst gets slot 0.
     for (uint32_t i = bursts; i-- > 0;)
         _freeBursts.push_back(i);
@@ -100,6 +101,7 @@ uint32_t ParticleSystem::AcquireBurst() {
     burst.inUse = true;
     burst.live = 0;
     burst.serial = ++_serial;
+    _burstEnd = std::max(_burstEnd, slot + 1);
     return slot;
 }
 
@@ -229,8 +231,14 @@ uint32_t ParticleSystem::LiveCount(ParticleBurst handle) const {
 
 // ---------------------------------------------------------------- stepping
 
+void ParticleSystem::TrimBurstEnd() {
+    while (_burstEnd > 0 && !_bursts[_burstEnd - 1].inUse)
+        --_burstEnd;
+}
+
 void ParticleSystem::Follow() {
-    for (Burst& burst : _bursts) {
+    for (uint32_t i = 0; i < _burstEnd; ++i) {
+        Burst& burst = _bursts[i];
         if (!burst.following) continue;
         if (const Transform* target = burst.follow.Get()) {
             burst.origin = target->Position() + burst.offset;
@@ -243,9 +251,10 @@ void ParticleSystem::Follow() {
 
 void ParticleSystem::Step(float deltaTime) {
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || _live == 0) return;
+    TrimBurstEnd();
     Follow();
     const float dt = deltaTime;
-    for (size_t i = 0; i < _bursts.size(); ++i) {
+    for (size_t i = 0; i < _burstEnd; ++i) {
         const Burst& burst = _bursts[i];
         if (!burst.inUse) continue;
         _motion[i].fall = burst.gravity * (0.5f * dt * dt);

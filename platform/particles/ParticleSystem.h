@@ -136,6 +136,8 @@ private:
     void Remove(uint16_t slot);
     void Release(uint32_t slot);
     void Follow();
+    // Brings _burstEnd down to one past the last slot in use.
+    void TrimBurstEnd();
 
     World& _world;
     Random _random;
@@ -144,6 +146,10 @@ private:
     std::vector<Burst> _bursts;
     std::vector<Motion> _motion;
     std::vector<uint32_t> _freeBursts;
+    // No burst at or past this slot is in use (it may be past the last one in use). The first free
+    // slots are the lowest and a released slot is the next one taken, so the slots in use stay
+    // low: a step walks those, not the whole pool.
+    uint32_t _burstEnd = 0;
     uint64_t _serial = 0;
     uint64_t _dropped = 0;
 };

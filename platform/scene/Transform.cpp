@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
     _localPosition = p;
     MarkDirty();
     NotifyPhysics();
+    if (_layoutListing != 0) _gameObject->GetWorld().Ui().LocalMoved(_layoutListing, _layoutEntry);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {

@@ -64,6 +64,7 @@ public:
 private:
     friend class World;
     friend class PhysicsWorld;
+    friend class UiSystem;
     void MarkDirty();
     // Tells the physics that the colliders of this subtree may have moved.
     void NotifyPhysics();
@@ -91,6 +92,11 @@ private:
     // Colliders registered with the physics on this object and below it: a moved subtree with
     // none is not walked for them.
     uint32_t _collidersBelow = 0;
+    // The UI layout list this transform's rectangle was last put on (0: none): a move of a
+    // rectangle on the current list marks the layout for the next pass. Set by the list, which
+    // walks the hierarchy read-only.
+    mutable uint32_t _layoutListing = 0;
+    mutable uint32_t _layoutEntry = 0; // its place on that list
 };
 
 } // namespace platform

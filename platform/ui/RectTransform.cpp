@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ Rect RectTransform::ParentRect() const {
 }
 
 Vec2 RectTransform::Size() const {
-    return ParentRect().Size() * (anchorMax - anchorMin) + sizeDelta;
+    return ParentRect().Size() * (anchorMax.Get() - anchorMin.Get()) + sizeDelta.Get();
 }
 
 Rect RectTransform::LocalRect() const {
@@ -40,12 +41,12 @@ Rect RectTransform::LocalRect() const {
 }
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {
-    const Vec2 size = parentRect.Size() * (anchorMax - anchorMin) + sizeDelta;
-    return Rect::FromMinSize(-pivot * size, size);
+    const Vec2 size = parentRect.Size() * (anchorMax.Get() - anchorMin.Get()) + sizeDelta.Get();
+    return Rect::FromMinSize(-pivot.Get() * size, size);
 }
 
 Vec2 RectTransform::ReferenceIn(const Rect& parentRect) const {
-    const Vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+    const Vec2 anchor = anchorMin.Get() + (anchorMax.Get() - anchorMin.Get()) * pivot.Get();
     return parentRect.min + parentRect.Size() * anchor;
 }
 
@@ -65,6 +66,11 @@ Vec2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vec2 position) {
     _anchoredPosition = position;
     Place(AnchorReference());
+    InputsChanged(); // the placement count is read by the layout
+}
+
+void RectTransform::InputsChanged() const {
+    GetWorld().Ui().RectChanged(GetTransform());
 }
 
 void RectTransform::Place(Vec2 reference) {

@@ -2,8 +2,10 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/RectField.h"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 namespace platform {
@@ -28,10 +30,11 @@ struct Ray;
 // position: the UI layout pass, at the start of every frame, moves the local position to follow it.
 class RectTransform final : public Component {
 public:
-    Vec2 anchorMin{0.5f};
-    Vec2 anchorMax{0.5f};
-    Vec2 pivot{0.5f};
-    Vec2 sizeDelta{100.0f};
+    // Assigning a new value marks the layout for the next pass; read a part with Get().x.
+    RectField<Vec2> anchorMin{*this, Vec2(0.5f)};
+    RectField<Vec2> anchorMax{*this, Vec2(0.5f)};
+    RectField<Vec2> pivot{*this, Vec2(0.5f)};
+    RectField<Vec2> sizeDelta{*this, Vec2(100.0f)};
 
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 position);
@@ -81,6 +84,10 @@ public:
     LayoutInputs Inputs() const;
 
 private:
+    template <class T>
+    friend class RectField;
+    // Something the layout reads has changed: the next pass looks at the elements again.
+    void InputsChanged() const;
     Vec2 ReferenceIn(const Rect& parentRect) const;
     bool LocalWrittenFromOutside() const;
     void Place(Vec2 reference);
@@ -91,5 +98,16 @@ private:
     bool _placed = false;
     uint32_t _placements = 0;
 };
+
+template <class T>
+RectField<T>& RectField<T>::operator=(const T& value) {
+    // Bit for bit: a signed zero lays out differently, and a NaN is never equal to itself.
+    const bool same =
+        std::memcmp(&value, &_value, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
+    if (same) return *this;
+    _value = value;
+    _owner->InputsChanged();
+    return *this;
+}
 
 } // namespace platform

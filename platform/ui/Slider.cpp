@@ -27,7 +27,8 @@ float Slider::Constrain(float value) const {
 
 void Slider::Apply(float value) {
     _value = Constrain(value);
-    if (RectTransform* fill = fillRect.Get()) fill->anchorMax.x = NormalizedValue();
+    if (RectTransform* fill = fillRect.Get())
+        fill->anchorMax = Vec2(NormalizedValue(), fill->anchorMax.Get().y);
 }
 
 void Slider::SetValue(float value) {

@@ -113,6 +113,8 @@ UiSystem::UiSystem(World& world) : _world(world) {
     _layoutCanvases.reserve(64);
     _layoutEntries.reserve(1024);
     _layoutRects.reserve(1024);
+    _markedEntries.reserve(1024);
+    _layingOut.reserve(1024);
 }
 
 UiSystem::~UiSystem() = default;
@@ -163,16 +165,21 @@ bool UiSystem::LayoutListStale() const {
 void UiSystem::ListLayout() {
     _layoutCanvases.clear();
     _layoutEntries.clear();
+    if (++_listing == 0) _listing = 1; // 0 stands for no list
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* canvas = ref.Get();
         if (canvas == nullptr || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsRoot()) continue;
         const auto begin = static_cast<uint32_t>(_layoutEntries.size());
         ListChildren(canvas->GetTransform(), CANVAS_RECT);
+        for (size_t i = begin; i < _layoutEntries.size(); ++i)
+            _layoutEntries[i].block = static_cast<uint32_t>(_layoutCanvases.size());
         RectTransform* rect = canvas->GetComponent<RectTransform>();
         _layoutCanvases.push_back(
             {canvas, rect, rect->ParentRectTransform(), begin, static_cast<uint32_t>(_layoutEntries.size())});
     }
     _layoutRects.resize(_layoutEntries.size());
+    _layoutChanged = true;
+    _markedEntries.clear();
     _listedHierarchy = _world.HierarchyVersion();
     _listedActivation = _world.ActivationVersion();
     _listed = true;
@@ -184,7 +191,10 @@ void UiSystem::ListChildren(const Transform& parent, int32_t parentEntry) {
         if (RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>()) {
             const auto entry = static_cast<int32_t>(_layoutEntries.size());
             _layoutEntries.push_back({rect, parentEntry});
+            child->_layoutListing = _listing;
+            child->_layoutEntry = static_cast<uint32_t>(entry);
             ListChildren(*child, entry);
+            _layoutEntries[static_cast<size_t>(entry)].end = static_cast<uint32_t>(_layoutEntries.size());
         } else {
             ListChildren(*child, NO_RECT);
         }
@@ -195,25 +205,66 @@ void UiSystem::LayOut() {
     const Vec2 screenSize = _world.Input().screenSize;
     const bool fit = ScreenUsable(screenSize);
     if (LayoutListStale()) ListLayout();
-    for (const LayoutCanvas& block : _layoutCanvases) {
-        Canvas& canvas = *block.canvas;
-        if (canvas.space == CanvasSpace::Screen && fit) canvas.FitScreen(screenSize);
-        const Rect canvasRect =
-            block.rect->RectIn(block.parentRect != nullptr ? block.parentRect->LocalRect() : Rect{});
-        for (uint32_t i = block.begin; i < block.end; ++i) {
-            LayoutEntry& entry = _layoutEntries[i];
-            const Rect parentRect = entry.parent >= 0 ? _layoutRects[static_cast<size_t>(entry.parent)]
-                                    : entry.parent == CANVAS_RECT ? canvasRect
-                                                                  : Rect{};
-            const RectTransform::LayoutInputs inputs = entry.rect->Inputs();
-            if (entry.laidOut && SameBits(entry.parentRect, parentRect) && SameBits(entry.inputs, inputs))
-                continue; // as it was after its last layout: nothing to do, the same rectangle
-            _layoutRects[i] = entry.rect->LayOut(parentRect);
-            entry.laidOut = true;
-            entry.parentRect = parentRect;
-            entry.inputs = entry.rect->Inputs();
-        }
+    // Fitting a root canvas reads nothing that laying out another one writes, so all are fitted
+    // first; a fit that changes a canvas's rectangle marks the layout through its fields.
+    if (fit) {
+        for (const LayoutCanvas& block : _layoutCanvases)
+            if (block.canvas->space == CanvasSpace::Screen) block.canvas->FitScreen(screenSize);
     }
+    if (_layoutChanged) {
+        for (const LayoutCanvas& block : _layoutCanvases)
+            LayOutEntries(CanvasRect(block), block.begin, block.end);
+    } else if (!_markedEntries.empty()) {
+        LayOutMarked();
+    }
+    // The pass's own placements marked entries again; they are recorded in the entries already.
+    for (const uint32_t entry : _markedEntries)
+        _layoutEntries[entry].marked = false;
+    _markedEntries.clear();
+    _layoutChanged = false;
+}
+
+// Only the subtrees of the marked entries can differ from the last pass: an entry outside them
+// has its inputs and its parent's rectangle as they were, and the full pass would skip it.
+void UiSystem::LayOutMarked() {
+    _layingOut.swap(_markedEntries); // the pass marks entries as it places them
+    std::sort(_layingOut.begin(), _layingOut.end());
+    uint32_t done = 0; // entries below this have been looked at in this pass
+    for (const uint32_t entry : _layingOut) {
+        _layoutEntries[entry].marked = false;
+        if (entry < done) continue; // under an entry laid out already
+        const LayoutEntry& first = _layoutEntries[entry];
+        LayOutEntries(CanvasRect(_layoutCanvases[first.block]), entry, first.end);
+        done = first.end;
+    }
+    _layingOut.clear();
+}
+
+Rect UiSystem::CanvasRect(const LayoutCanvas& block) {
+    return block.rect->RectIn(block.parentRect != nullptr ? block.parentRect->LocalRect() : Rect{});
+}
+
+void UiSystem::LayOutEntries(const Rect& canvasRect, uint32_t begin, uint32_t end) {
+    for (uint32_t i = begin; i < end; ++i) {
+        LayoutEntry& entry = _layoutEntries[i];
+        const Rect parentRect = entry.parent >= 0 ? _layoutRects[static_cast<size_t>(entry.parent)]
+                                : entry.parent == CANVAS_RECT ? canvasRect
+                                                              : Rect{};
+        const RectTransform::LayoutInputs inputs = entry.rect->Inputs();
+        if (entry.laidOut && SameBits(entry.parentRect, parentRect) && SameBits(entry.inputs, inputs))
+            continue; // as it was after its last layout: nothing to do, the same rectangle
+        _layoutRects[i] = entry.rect->LayOut(parentRect);
+        entry.laidOut = true;
+        entry.parentRect = parentRect;
+        entry.inputs = entry.rect->Inputs();
+    }
+}
+
+void UiSystem::RectChanged(const Transform& transform) {
+    if (transform._layoutListing == _listing && transform._layoutEntry < _layoutEntries.size())
+        MarkEntry(transform._layoutEntry);
+    else
+        _layoutChanged = true;
 }
 
 void UiSystem::CollectVisible(std::vector<UiElement>& out) const {

@@ -108,6 +108,16 @@ public:
     // The button holding the pointer since its press, until the release; nullptr otherwise.
     Button* PressedButton() const;
 
+    // Something a layout pass reads has changed: the settings or the anchored position of the
+    // rectangle on this transform. The next pass looks again at that rectangle and the ones under
+    // it when it is on the layout list, at all of them otherwise (a canvas, a canvas's parent);
+    // with nothing changed a pass only fits the screen.
+    void RectChanged(const Transform& transform);
+    // The local position of a transform on the layout list `listing`, as entry `entry`, was written.
+    void LocalMoved(uint32_t listing, uint32_t entry) {
+        if (listing == _listing) MarkEntry(entry);
+    }
+
     // The shown elements, bottom first (the renderer draws them in this order).
     void CollectVisible(std::vector<UiElement>& out) const;
 
@@ -129,6 +139,9 @@ private:
     struct LayoutEntry {
         RectTransform* rect;
         int32_t parent;
+        uint32_t end = 0;     // one past the last entry of its subtree
+        uint32_t block = 0;   // its root canvas in _layoutCanvases
+        bool marked = false;  // in _markedEntries
         bool laidOut = false; // the two below hold what its last layout saw
         Rect parentRect{};
         RectTransform::LayoutInputs inputs{};
@@ -144,6 +157,16 @@ private:
         uint32_t end;
     };
     bool LayoutListStale() const;
+    void MarkEntry(uint32_t entry) {
+        LayoutEntry& e = _layoutEntries[entry];
+        if (e.marked) return;
+        e.marked = true;
+        _markedEntries.push_back(entry);
+    }
+    static Rect CanvasRect(const LayoutCanvas& block);
+    // Lays out the entries [begin, end) of one canvas, skipping those that are as they were.
+    void LayOutEntries(const Rect& canvasRect, uint32_t begin, uint32_t end);
+    void LayOutMarked();
     void ListLayout();
     void ListChildren(const Transform& parent, int32_t parentEntry);
     ClickReport ClickPoint(Button& button, Vec2& point);
@@ -157,7 +180,11 @@ private:
     std::vector<Rect> _layoutRects; // this pass's rectangle of each entry
     uint64_t _listedHierarchy = 0;
     uint64_t _listedActivation = 0;
-    bool _listed = false; // false: a canvas came or went since the list was made
+    bool _listed = false;                 // false: a canvas came or went since the list was made
+    uint32_t _listing = 0;                // the number of the list, told to its entries' transforms
+    bool _layoutChanged = true;           // since the last pass, an input of any entry may have changed
+    std::vector<uint32_t> _markedEntries; // entries whose own inputs may have changed since then
+    std::vector<uint32_t> _layingOut;     // the marked entries a pass works through
     Ref<Button> _pressed;
     bool _wasHeld = false;
     bool _pressTaken = false;

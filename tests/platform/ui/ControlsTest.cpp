@@ -60,11 +60,11 @@ TEST_F(UiTest, SliderReclampsWhenItsRangeChangesAndRefusesNaN) {
     slider.fillRect = &fillRect;
     slider.SetRange(0, 100);
     slider.SetValue(80);
-    EXPECT_FLOAT_EQ(fillRect.anchorMax.x, 0.8f);
+    EXPECT_FLOAT_EQ(fillRect.anchorMax.Get().x, 0.8f);
 
     slider.SetRange(0, 50);
     EXPECT_FLOAT_EQ(slider.Value(), 50);
-    EXPECT_FLOAT_EQ(fillRect.anchorMax.x, 1.0f);
+    EXPECT_FLOAT_EQ(fillRect.anchorMax.Get().x, 1.0f);
 
     slider.SetValue(NaN);
     slider.SetRange(NaN, 10);

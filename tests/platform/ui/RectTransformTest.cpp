@@ -186,7 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                 p.GetWorld().Step(1.0 / 60.0);
                 p.sizeDelta = {600, 400};
             },
-            {100, 100}}),
+            {100, 100}},
+        // The child changed before its parent in the same frame: the parent is placed first.
+        BetweenFrames{"OwnAnchorsThenParentSize",
+                      [](RectTransform& p, RectTransform& c) {
+                          c.anchorMin = c.anchorMax = Vec2(0.0f);
+                          p.sizeDelta = {600, 400};
+                      },
+                      {-310, -210}}),
     [](const ::testing::TestParamInfo<BetweenFrames>& info) { return std::string(info.param.name); });
 
 } // namespace
