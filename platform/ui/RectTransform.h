@@ -5,8 +5,8 @@
 #include "platform/ui/RectField.h"
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
