@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/FloatBits.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -18,13 +19,6 @@ namespace platform {
 namespace {
 
 using Box = SweepAndPrune::Box;
-
-// Bitwise: a change that compares equal (0 and -0) only costs one rebuild, and a NaN that stays
-// does not count as a change every step.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
-}
 
 // Neither infinite nor NaN: an exponent below all ones, read from the bits.
 bool Finite(const Vec3& v) {

@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/core/SameBits.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr int SCREEN_SPACE = 1;
 
-// Bit for bit: a float that compares equal may still lay out differently (a signed zero), and a NaN
-// never compares equal.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
-}
 constexpr int WORLD_SPACE = 0;
 
 void Visit(GameObject& object, Canvas& sorting, Canvas& root, std::vector<UiElement>& out,
