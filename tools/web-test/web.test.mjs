@@ -184,11 +184,16 @@ describe("the web build", { skip: MISSING ?? false }, () => {
 
     test("a finished level's wallet and level survive a reload", async () => {
       await tap(game.page, game.touch, "SellButton", 240000); // waits for the finish (slow on a 2-core CPU renderer)
-      await tap(game.page, game.touch, "GetButton", 120000); // waits for the win screen's claim
+      // What the claim pays is the level's money as the win screen shows it: nothing when a touch run
+      // that went by real time lost its whole stack (it may, on a slow machine), never less.
+      const win = await waitFor(game.page, "the win screen's claim", (s) => s.taps.GetButton !== undefined, 120000);
+      const earned = Math.max(0, win.moneyOnLevelInt);
+      await tap(game.page, game.touch, "GetButton");
       // The coins fly to the wallet for a second or so after the claim; the next level may show first.
       const claimed = await waitFor(game.page, "the next level with the payout landed",
         (s) => s.level === 1 && s.state === "start" && s.owed === 0);
-      assert.ok(claimed.wallet > 0, `wallet ${claimed.wallet}, owed ${claimed.owed}, unclaimed ${claimed.unclaimed}`);
+      assert.equal(claimed.wallet, win.wallet + earned,
+        `wallet ${win.wallet} + earned ${earned} -> ${claimed.wallet} (owed ${claimed.owed}, unclaimed ${claimed.unclaimed})`);
       const saved = JSON.parse((await storage(game.page))[SAVE_KEY]);
       assert.equal(saved.format, "bakeline-save");
       assert.equal(saved.entries["index-level"], 1);
