@@ -5,6 +5,7 @@
 #include "content/MainScene.h"
 #include "platform/audio/AudioFacility.h"
 #include "platform/audio/OpenAlAudio.h"
+#include "platform/core/FileBytes.h"
 #include "platform/feedback/BrowserHaptics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -50,19 +51,17 @@ SessionSetup OpenSave() {
     return setup;
 }
 
-// The packed levels, read with the C library: a file stream would link the whole of the streams'
-// and locales' code into the page.
+// The packed levels.
 content::LevelSetLoad LoadLevels(const std::string& file) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr)
-        return {{}, {file + ": (file): expected compact levels, got nothing (cannot open it)"}};
     std::vector<uint8_t> bytes;
-    uint8_t block[16384];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
-        bytes.insert(bytes.end(), block, block + got);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return {{}, {file + ": (file): cannot be read"}};
+    switch (platform::ReadFileBytes(file, bytes)) {
+    case platform::FileRead::CannotOpen:
+        return {{}, {file + ": (file): expected compact levels, got nothing (cannot open it)"}};
+    case platform::FileRead::CannotRead:
+        return {{}, {file + ": (file): cannot be read"}};
+    case platform::FileRead::Read:
+        break;
+    }
     return content::CompactLevels::Read(bytes, file);
 }
 

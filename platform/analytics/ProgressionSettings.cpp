@@ -1,9 +1,9 @@
 #include "platform/analytics/ProgressionSettings.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/core/JsonText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -144,21 +144,11 @@ ProgressionKeysReading ProgressionSettings::Read(std::string_view platform,
         warnings.push_back(fmt::format("{}: cannot be read as a settings file (expected at most {} bytes)",
                                        file.string(), MAX_FILE_BYTES));
     } else {
-        // The C library's reading, not a stream: the browser build then links no stream or locale code.
-        std::string text;
-        std::FILE* in = std::fopen(file.string().c_str(), "rb");
-        bool failed = in == nullptr;
-        if (in != nullptr) {
-            char block[4096];
-            for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
-                text.append(block, got);
-            failed = std::ferror(in) != 0;
-            std::fclose(in);
-        }
-        if (failed) {
+        std::vector<uint8_t> bytes;
+        if (ReadFileBytes(file.string(), bytes) != FileRead::Read) {
             warnings.push_back(fmt::format("{}: cannot be read", file.string()));
         } else {
-            reading = Parse(text, platform, file.string());
+            reading = Parse(std::string(bytes.begin(), bytes.end()), platform, file.string());
         }
     }
     warnings.insert(warnings.end(), reading.warnings.begin(), reading.warnings.end());

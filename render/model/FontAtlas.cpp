@@ -1,7 +1,8 @@
 #include "render/model/FontAtlas.h"
 
+#include "platform/core/FileBytes.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -76,21 +77,16 @@ struct Bitmap {
 } // namespace
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
-    // Read with the C library, not a stream: the browser build then links no stream or locale code.
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
+    std::vector<uint8_t> bytes;
+    switch (platform::ReadFileBytes(path, bytes)) {
+    case platform::FileRead::CannotOpen:
         error = "font file '" + path + "' cannot be opened (is fonts-dejavu-core installed?)";
         return false;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t block[16384];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
-        bytes.insert(bytes.end(), block, block + got);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) {
+    case platform::FileRead::CannotRead:
         error = "font file '" + path + "' cannot be read";
         return false;
+    case platform::FileRead::Read:
+        break;
     }
     return LoadFromMemory(bytes, path, error);
 }
