@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/core/SameBits.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RectField.h"
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace platform {
 
@@ -101,10 +101,7 @@ private:
 
 template <class T>
 RectField<T>& RectField<T>::operator=(const T& value) {
-    // Bit for bit: a signed zero lays out differently, and a NaN is never equal to itself.
-    const bool same =
-        std::memcmp(&value, &_value, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
-    if (same) return *this;
+    if (SameBits(value, _value)) return *this;
     _value = value;
     _owner->InputsChanged();
     return *this;
