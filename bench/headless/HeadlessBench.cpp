@@ -158,6 +158,30 @@ FrameAllocations CountAllocations(const std::vector<content::LevelFile>& levels,
     return counts;
 }
 
+// Wall seconds to replay the recorded frames on a fresh world, with the game's sound on (every cue
+// goes through the facility to a back end that drops it) or off (no cue goes past the setting).
+double ReplaySeconds(const std::vector<content::LevelFile>& levels, const app::Recording& recording,
+                     bool sound) {
+    std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
+    platform::World& world = replay->GetWorld();
+    world.GetAudio().SetEnabled(sound);
+    size_t next = 0;
+    const auto start = Clock::now();
+    app::Recording::FrameCursor cursor(recording);
+    for (uint64_t frame = 0; !cursor.AtEnd(); ++frame, cursor.Advance()) {
+        for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
+            world.Input().Push(recording.input[next].event);
+        replay->Step(cursor.Dt());
+    }
+    return Seconds(Clock::now() - start);
+}
+
+double PerSteadyFrame(const FrameAllocations& counts) {
+    return counts.steadyFrames
+               ? static_cast<double>(counts.steadyAllocations) / static_cast<double>(counts.steadyFrames)
+               : 0.0;
+}
+
 void BM_TenLevelPlaythrough(benchmark::State& state) {
     const std::vector<content::LevelFile> levels = Levels();
     for (auto _ : state) {
@@ -180,19 +204,7 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
         }
 
         // The raw loop: the same frames and input on a fresh world, without the bot looking.
-        std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
-        platform::World& world = replay->GetWorld();
-        size_t next = 0;
-        uint64_t frame = 0;
-        const auto replayStart = Clock::now();
-        for (const app::Recording::FrameRun& run : recording.Frames()) {
-            for (uint64_t i = 0; i < run.count; ++i, ++frame) {
-                for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
-                    world.Input().Push(recording.input[next].event);
-                replay->Step(run.dt);
-            }
-        }
-        const double replayWall = Seconds(Clock::now() - replayStart);
+        const double replayWall = ReplaySeconds(levels, recording, true);
 
         state.SetIterationTime(wall);
         state.counters["game_s"] = outcome.gameSeconds;
@@ -209,10 +221,7 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
         const FrameAllocations counts = CountAllocations(levels, recording);
         state.counters["allocating_frames_after_level_1"] = static_cast<double>(counts.framesAllocating);
         state.counters["allocs_after_level_1"] = static_cast<double>(counts.allocations);
-        state.counters["allocs_per_steady_frame"] =
-            counts.steadyFrames
-                ? static_cast<double>(counts.steadyAllocations) / static_cast<double>(counts.steadyFrames)
-                : 0.0;
+        state.counters["allocs_per_steady_frame"] = PerSteadyFrame(counts);
         std::printf(
             "  heap allocations of the game after the first level: %llu in %llu of %llu frames (goal 0); "
             "in the %llu frames that make or destroy no object: %llu in %llu; the most in one frame: "
@@ -233,33 +242,12 @@ void BM_TenLevelPlaythrough(benchmark::State& state) {
             static_cast<unsigned long long>(counts.levelBuilds),
             static_cast<unsigned long long>(counts.levelBuildAllocations),
             static_cast<unsigned long long>(counts.steadyAllocations),
-            static_cast<unsigned long long>(counts.steadyAllocating),
-            counts.steadyFrames
-                ? static_cast<double>(counts.steadyAllocations) / static_cast<double>(counts.steadyFrames)
-                : 0.0,
+            static_cast<unsigned long long>(counts.steadyAllocating), PerSteadyFrame(counts),
             static_cast<unsigned long long>(counts.steadyWorst),
             static_cast<unsigned long long>(counts.steadyWorstFrame));
     }
 }
 BENCHMARK(BM_TenLevelPlaythrough)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Wall seconds to replay the recorded frames on a fresh world, with the game's sound on (every cue
-// goes through the facility to a back end that drops it) or off (no cue goes past the setting).
-double ReplaySeconds(const std::vector<content::LevelFile>& levels, const app::Recording& recording,
-                     bool sound) {
-    std::unique_ptr<app::GameSession> replay = Session(levels, 0, 1);
-    platform::World& world = replay->GetWorld();
-    world.GetAudio().SetEnabled(sound);
-    size_t next = 0;
-    const auto start = Clock::now();
-    app::Recording::FrameCursor cursor(recording);
-    for (uint64_t frame = 0; !cursor.AtEnd(); ++frame, cursor.Advance()) {
-        for (; next < recording.input.size() && recording.input[next].frame == frame; ++next)
-            world.Input().Push(recording.input[next].event);
-        replay->Step(cursor.Dt());
-    }
-    return Seconds(Clock::now() - start);
-}
 
 // What the sound manager costs a headless frame: the same frames replayed with sound on and off,
 // interleaved, medians compared.
