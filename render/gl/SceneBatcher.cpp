@@ -107,9 +107,7 @@ Mat4 SceneBatcher::ModelMatrix(const platform::GameObject& object, double time) 
     const platform::Animator* animator = object.GetComponentInParent<platform::Animator>();
     if (animator == nullptr || !animator->IsActiveAndEnabled() || !Motion::IsKnown(animator->motion))
         return model;
-    // Each animated object gets its own phase, so that a row of like objects does not move in step.
-    const float phase = static_cast<float>(animator->GetGameObject().SlotIndex() % 97) * 0.173f;
-    const Mat4 motion = Motion::At(animator->motion, animator->speed, time, phase);
+    const Mat4 motion = Motion::At(animator->motion, animator->speed, time, animator->Phase());
     const Mat4& pivot = animator->GetTransform().LocalToWorld();
     if (&animator->GetGameObject() == &object) return model * motion;
     return pivot * motion * glm::inverse(pivot) * model;

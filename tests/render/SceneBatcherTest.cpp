@@ -190,6 +190,49 @@ TEST_F(SceneBatcherTest, AnimatorMotionMovesItsSubtreeAboutItsOwnObjectWhileEnab
     EXPECT_FLOAT_EQ(Build().instances[0].model[3].x, 12.0f);
 }
 
+// A motion's phase comes from where its object stands, not from how many objects the world made
+// before it: a picture of the same scene does not change when an unrelated object is added.
+std::vector<float> BobbingHeights(int unrelatedObjectsFirst, int steps) {
+    platform::World world(platform::WorldServices::Quiet());
+    for (int i = 0; i < unrelatedObjectsFirst; ++i)
+        world.CreateObject("unrelated");
+    GameObject& cameraObject = world.CreateObject("camera");
+    cameraObject.GetTransform().SetPosition({0.0f, 2.0f, -10.0f});
+    platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
+    world.AwakePending();
+    camera.SetMain();
+    for (const float z : {5.0f, 6.0f}) {
+        GameObject& item = world.CreateObject("item");
+        item.GetTransform().SetPosition({0, 0, z});
+        platform::Animator& animator = item.AddComponent<platform::Animator>();
+        animator.motion = std::string(render::motion::BOB);
+        MeshRenderer& r = item.AddComponent<MeshRenderer>();
+        r.mesh = std::string(mesh::CUBE);
+        const std::vector<Material> red{{"red", {1, 0, 0, 1}}};
+        r.materials.assign(red.begin(), red.end());
+    }
+    for (int i = 0; i < steps; ++i)
+        world.Step(0.25);
+    world.AwakePending();
+    render::MeshLibrary library;
+    render::SceneBatcher batcher(library);
+    render::SceneFrame frame;
+    batcher.Build(world, 0.5625f, DEFAULT_FOG, frame);
+    std::vector<float> y;
+    for (const render::MeshInstance& i : frame.instances)
+        y.push_back(i.model[3].y);
+    return y;
+}
+
+TEST(SceneBatcherMotion, APhaseDependsOnTheObjectsPlaceAloneAndKeepsNeighboursOutOfStep) {
+    for (const int steps : {0, 3}) { // before the animators start, and after
+        const std::vector<float> alone = BobbingHeights(0, steps);
+        ASSERT_EQ(alone.size(), 2u);
+        EXPECT_NE(alone[0], alone[1]) << "like objects a metre apart bob in step";
+        EXPECT_EQ(BobbingHeights(7, steps), alone) << "the phase follows the objects made before it";
+    }
+}
+
 // The picture must agree with the engine's own screen mapping, which the UI's hit tests use.
 TEST_F(SceneBatcherTest, ViewMatchesTheCamerasScreenPoints) {
     camera->GetTransform().SetLocalEulerAngles({25.0f, 10.0f, 0.0f});
