@@ -28,6 +28,11 @@ bool Finite(const Vec3& v) {
            (FloatBits(v.z) & MAGNITUDE) < INFINITE;
 }
 
+// A moving box's world matrix differs in its translation: that column is compared first.
+bool SamePlacement(const Mat4& a, const Mat4& b) {
+    return SameBits(a[3], b[3]) && SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+
 // Marks the delivery for the duration of a scope, also when a handler throws.
 class DeliveryScope {
 public:
@@ -73,6 +78,7 @@ void PhysicsWorld::Register(BoxCollider& collider) {
             _released.reserve(_proxies.capacity());
             _sweep.Reserve(_proxies.capacity());
             _statics.Reserve(_proxies.capacity());
+            _probes.reserve(_proxies.capacity());
         }
     }
     Proxy& proxy = _proxies[index];
@@ -210,7 +216,7 @@ inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider)
         return !proxy.root || !SameBits(t.LocalPosition(), proxy.position) ||
                !SameBits(t.LocalRotation(), proxy.rotation) || !SameBits(t.LocalScale(), proxy.scale);
     }
-    return proxy.root || !SameBits(t.LocalToWorld(), proxy.placement);
+    return proxy.root || !SamePlacement(t.LocalToWorld(), proxy.placement);
 }
 
 void PhysicsWorld::RefreshBox(uint32_t index) {
@@ -296,39 +302,47 @@ void PhysicsWorld::Rebuild(uint32_t index) {
     proxy.center = center;
     proxy.size = size;
     proxy.root = t.Parent() == nullptr;
-    bool unrotated = false;
+    Vec3 middle;
+    Vec3 half;
+    Quat rotation;
     if (proxy.root) {
-        const Quat rotation = t.LocalRotation();
+        rotation = t.LocalRotation();
+        const Vec3 scale = t.LocalScale();
         proxy.position = t.LocalPosition();
         proxy.rotation = rotation;
-        proxy.scale = t.LocalScale();
-        unrotated = OrientedBox::IsUnrotated(rotation);
+        proxy.scale = scale;
+        // OrientedBox::FromPose, term for term.
+        const Vec3 offset = scale * center;
+        half = glm::abs(size * scale) * 0.5f;
+        middle = OrientedBox::IsUnrotated(rotation) ? t.LocalPosition() + offset
+                                                    : t.LocalPosition() + rotation * offset;
     } else {
-        proxy.placement = t.LocalToWorld();
-        unrotated = OrientedBox::IsUnrotated(t.Rotation());
+        // OrientedBox::FromPlacement, term for term; the matrix times (center, 1) as glm sums it,
+        // without the fourth row.
+        const Mat4& m = t.LocalToWorld();
+        proxy.placement = m;
+        rotation = t.Rotation();
+        half = glm::abs(size * t.LossyScale()) * 0.5f;
+        const Vec3 c0(m[0]);
+        const Vec3 c1(m[1]);
+        const Vec3 c2(m[2]);
+        const Vec3 c3(m[3]);
+        middle = (c0 * center.x + c1 * center.y) + (c2 * center.z + c3 * 1.0f);
     }
+    proxy.box.center = middle;
+    proxy.box.halfExtents = half;
     Vec3 min;
     Vec3 max;
-    if (proxy.root && unrotated) {
-        // OrientedBox::FromPose's own shortcut, without testing the rotation again.
-        const Vec3 scale = t.LocalScale();
-        const Vec3 middle = t.LocalPosition() + scale * center;
-        const Vec3 half = glm::abs(size * scale) * 0.5f;
-        proxy.box.center = middle;
+    if (OrientedBox::IsUnrotated(rotation)) {
         proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-        proxy.box.halfExtents = half;
         min = middle - half;
         max = middle + half;
         tag.aligned = true;
     } else {
-        proxy.box = BoxCollider::WorldBox(t, center, size);
-        tag.aligned = unrotated || proxy.box.IsAxisAligned();
-        if (unrotated) { // the general bounds give the same, the long way
-            min = proxy.box.center - proxy.box.halfExtents;
-            max = proxy.box.center + proxy.box.halfExtents;
-        } else {
-            proxy.box.Bounds(min, max);
-        }
+        const glm::mat3 r = glm::mat3_cast(rotation);
+        proxy.box.axes = {r[0], r[1], r[2]};
+        tag.aligned = proxy.box.IsAxisAligned();
+        proxy.box.Bounds(min, max);
     }
     const bool wasFinite = proxy.finite;
     proxy.finite = Finite(min) && Finite(max);
@@ -369,9 +383,11 @@ void PhysicsWorld::FindContacts() {
     _pairs.clear();
     _sweep.FindPairs(_pairs);
     if (_statics.Size() != 0) {
+        _probes.clear();
         _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
-            _statics.Query(index, min, max, trigger, _pairs);
+            _probes.push_back({min, max, index, trigger});
         });
+        _statics.Query(_probes, _pairs);
     }
     std::swap(_contacts, _lastContacts);
     _contacts.clear();

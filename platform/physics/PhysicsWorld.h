@@ -205,6 +205,7 @@ private:
     std::vector<uint32_t> _nonFinite; // boxes found non-finite for the first time this step
     SweepAndPrune _sweep;
     StaticIndex _statics;
+    std::vector<StaticIndex::Probe> _probes; // the moving boxes, in sweep order
     std::vector<SweepAndPrune::Pair> _pairs;
     std::vector<Contact> _contacts;     // this step's, sorted by key
     std::vector<Contact> _lastContacts; // the step before, sorted by key

@@ -18,10 +18,21 @@ namespace platform {
 // only at the boxes that start between that point and its own end; boxes whose depths differ by
 // less than twice scan no more than the boxes that stand over one point of the track. A table of
 // evenly spaced starts finds where to begin without searching the whole run.
+//
+// The moving boxes are asked about all at once, run by run: in the order of their starts along z
+// (the sweep's order) the point where each one's search begins never goes back, so it moves on
+// from the last box's instead of being looked up again.
 class StaticIndex {
 public:
     using Box = SweepAndPrune::Box;
     using Pair = SweepAndPrune::Pair;
+    // A moving box asking for the entries it meets.
+    struct Probe {
+        Vec3 min;
+        Vec3 max;
+        uint32_t mover;
+        bool trigger;
+    };
 
     // Staged entries join at the next Commit, all at once (one sort of the new ones, one merge
     // with the rest). Bounds must be finite; the index must not be in the index already.
@@ -34,10 +45,10 @@ public:
     void Remove(uint32_t index);
     size_t Size() const { return _items.size() - _removed; }
 
-    // Appends (mover, entry) for every entry whose bounds overlap [min, max] (touching included);
-    // solid entries only for a trigger.
-    void Query(uint32_t mover, const Vec3& min, const Vec3& max, bool trigger,
-               std::vector<Pair>& pairs) const;
+    // Appends (probe's mover, entry) for every entry whose bounds overlap a probe's (touching
+    // included); solid entries only for a trigger. Probes in any order; sorted by min.z is the
+    // fast case. The pairs come run by run, each run's in the probes' order.
+    void Query(const std::vector<Probe>& probes, std::vector<Pair>& pairs) const;
 
 private:
     struct Item {
@@ -65,12 +76,15 @@ private:
     static constexpr uint32_t NO_SLOT = 0xffffffffu;
     static constexpr uint32_t SOLID_RUN = 0x10000u;
 
+    // Items a search walks from the last probe's beginning before it looks the bucket up instead.
+    static constexpr int WALK_LIMIT = 8;
+
     static uint32_t RunOf(const Box& box);
     static uint32_t Bucket(const Run& run, float z);
     void Merge();
     void BuildRuns();
-    void QueryRun(const Run& run, uint32_t mover, const Vec3& min, const Vec3& max,
-                  std::vector<Pair>& pairs) const;
+    const Item* Seek(const Run& run, float from) const;
+    void QueryRun(const Run& run, const std::vector<Probe>& probes, std::vector<Pair>& pairs) const;
 
     std::vector<Item> _items; // sorted by run, then min.z, then index
     std::vector<Item> _staged;
@@ -89,31 +103,49 @@ inline uint32_t StaticIndex::Bucket(const Run& run, float z) {
     return f >= run.lastBucket ? run.buckets - 1 : static_cast<uint32_t>(f);
 }
 
-inline void StaticIndex::Query(uint32_t mover, const Vec3& min, const Vec3& max, bool trigger,
-                               std::vector<Pair>& pairs) const {
-    for (const Run& run : _runs) {
-        if (run.solid && !trigger) break; // the solid runs come last
-        QueryRun(run, mover, min, max, pairs);
-    }
+inline void StaticIndex::Query(const std::vector<Probe>& probes, std::vector<Pair>& pairs) const {
+    for (const Run& run : _runs)
+        QueryRun(run, probes, pairs);
 }
 
-inline void StaticIndex::QueryRun(const Run& run, uint32_t mover, const Vec3& min, const Vec3& max,
-                                  std::vector<Pair>& pairs) const {
-    // No item starting before `from` reaches min.z: the reach is no less than any item's depth,
-    // and rounding never decreasing, `from` is no later than where such an item starts.
-    const float from = min.z - run.reach;
+// The first item of the run that starts at or after `from`.
+inline const StaticIndex::Item* StaticIndex::Seek(const Run& run, float from) const {
     const uint32_t* bucket = _table.data() + run.table + Bucket(run, from);
-    const Item* items = _items.data();
-    const Item* p = items + bucket[0];
-    const Item* last = items + bucket[1];
+    const Item* p = _items.data() + bucket[0];
+    const Item* last = _items.data() + bucket[1];
     while (p != last && p->min.z < from)
         ++p;
-    const Item* end = items + run.end;
-    for (; p != end && p->min.z <= max.z; ++p) {
-        if (p->max.z < min.z || p->min.x > max.x || min.x > p->max.x || p->min.y > max.y || min.y > p->max.y)
-            continue;
-        if ((p->tagged & REMOVED_BIT) != 0) continue;
-        pairs.push_back({mover, p->tagged});
+    return p;
+}
+
+inline void StaticIndex::QueryRun(const Run& run, const std::vector<Probe>& probes,
+                                  std::vector<Pair>& pairs) const {
+    const Item* end = _items.data() + run.end;
+    // Where the last probe's search began, and from which point on.
+    const Item* start = nullptr;
+    float last = 0.0f;
+    for (const Probe& probe : probes) {
+        if (run.solid && !probe.trigger) continue;
+        // No item starting before `from` reaches min.z: the reach is no less than any item's
+        // depth, and rounding never decreasing, `from` is no later than where such an item starts.
+        const float from = probe.min.z - run.reach;
+        if (start != nullptr && from >= last) {
+            // Every item before the last beginning starts before `from` as well.
+            int walked = 0;
+            while (start != end && start->min.z < from && ++walked < WALK_LIMIT)
+                ++start;
+            if (walked == WALK_LIMIT) start = Seek(run, from);
+        } else {
+            start = Seek(run, from);
+        }
+        last = from;
+        for (const Item* p = start; p != end && p->min.z <= probe.max.z; ++p) {
+            if (p->max.z < probe.min.z || p->min.x > probe.max.x || probe.min.x > p->max.x ||
+                p->min.y > probe.max.y || probe.min.y > p->max.y)
+                continue;
+            if ((p->tagged & REMOVED_BIT) != 0) continue;
+            pairs.push_back({probe.mover, p->tagged});
+        }
     }
 }
 
