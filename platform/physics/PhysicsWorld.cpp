@@ -382,13 +382,7 @@ uint32_t PhysicsWorld::BodyOf(const Transform& transform) const {
 void PhysicsWorld::FindContacts() {
     _pairs.clear();
     _sweep.FindPairs(_pairs);
-    if (_statics.Size() != 0) {
-        _probes.clear();
-        _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
-            _probes.push_back({min, max, index, trigger});
-        });
-        _statics.Query(_probes, _pairs);
-    }
+    FindStaticPairs();
     std::swap(_contacts, _lastContacts);
     _contacts.clear();
     for (const SweepAndPrune::Pair& pair : _pairs) {
@@ -399,6 +393,36 @@ void PhysicsWorld::FindContacts() {
         MakeContact(pair.a, pair.b, _contacts.emplace_back());
     }
     SortContacts();
+}
+
+void PhysicsWorld::FindStaticPairs() {
+    // A moving box that did not change since the last query meets the same entries of an index
+    // that did not change either: of a level's moving bodies, many stand still until they are
+    // picked up. Only the others ask again.
+    const bool same = _statics.Version() == _queriedVersion;
+    std::swap(_staticPairs, _lastStaticPairs);
+    _staticPairs.clear();
+    if (_statics.Size() != 0) {
+        if (same) {
+            for (const SweepAndPrune::Pair& pair : _lastStaticPairs)
+                if (Unchanged(pair.a)) _staticPairs.push_back(pair);
+        }
+        _probes.clear();
+        _sweep.ForEachMoving([this, same](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
+            if (!same || !Unchanged(index)) _probes.push_back({min, max, index, trigger});
+        });
+        _statics.Query(_probes, _staticPairs);
+    }
+    _queriedVersion = _statics.Version();
+    _queriedStep = _step;
+    _pairs.insert(_pairs.end(), _staticPairs.begin(), _staticPairs.end());
+}
+
+inline bool PhysicsWorld::Unchanged(uint32_t mover) const {
+    // Every change of an entry goes with a new `changed`, but one: leaving the broad phase for
+    // good. A proxy reused since starts outside it and takes a new `changed` when it joins.
+    const Proxy& proxy = _proxies[mover];
+    return proxy.changed <= _queriedStep && proxy.place == Place::Sweep;
 }
 
 void PhysicsWorld::SortContacts() {

@@ -180,6 +180,8 @@ private:
     void Rebuild(uint32_t index);
     uint32_t BodyOf(const Transform& transform) const;
     void FindContacts();
+    void FindStaticPairs();
+    bool Unchanged(uint32_t mover) const;
     void SortContacts();
     void MakeContact(uint32_t x, uint32_t y, Contact& contact) const;
     static bool TellsFirst(const Tag& x, const Tag& y);
@@ -207,6 +209,11 @@ private:
     StaticIndex _statics;
     std::vector<StaticIndex::Probe> _probes; // the moving boxes, in sweep order
     std::vector<SweepAndPrune::Pair> _pairs;
+    // (moving box, static entry) pairs of the last query and the one before.
+    std::vector<SweepAndPrune::Pair> _staticPairs;
+    std::vector<SweepAndPrune::Pair> _lastStaticPairs;
+    uint64_t _queriedVersion = 0;       // of the static index at the last query
+    uint64_t _queriedStep = 0;          // the step of the last query
     std::vector<Contact> _contacts;     // this step's, sorted by key
     std::vector<Contact> _lastContacts; // the step before, sorted by key
     uint32_t _nextSerial = 1;

@@ -54,6 +54,7 @@ void StaticIndex::Stage(uint32_t index, const Box& box) {
 
 void StaticIndex::Commit() {
     if (_staged.empty()) return;
+    ++_version;
     std::sort(_staged.begin(), _staged.end(), [](const Item& a, const Item& b) { return Before(a, b); });
     Merge();
     BuildRuns();
@@ -65,6 +66,7 @@ void StaticIndex::Remove(uint32_t index) {
     _items[_slots[index]].tagged |= REMOVED_BIT;
     _slots[index] = NO_SLOT;
     ++_removed;
+    ++_version;
     // Compacted once half of it is gone, so that removals cost a constant each over time.
     if (2 * _removed > _items.size()) {
         Merge();

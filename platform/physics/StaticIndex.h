@@ -44,6 +44,9 @@ public:
     // The entry is gone at once.
     void Remove(uint32_t index);
     size_t Size() const { return _items.size() - _removed; }
+    // Changes whenever an entry joins or leaves: while it stays, a box that did not move meets the
+    // same entries as before.
+    uint64_t Version() const { return _version; }
 
     // Appends (probe's mover, entry) for every entry whose bounds overlap a probe's (touching
     // included); solid entries only for a trigger. Probes in any order; sorted by min.z is the
@@ -93,6 +96,7 @@ private:
     std::vector<Run> _runs;       // in the order of _items: trigger runs first
     std::vector<uint32_t> _table; // per run and bucket, the first item in or beyond the bucket
     size_t _removed = 0;          // entries marked removed, still in _items
+    uint64_t _version = 0;
 };
 
 // Inline: every moving box asks on every step.
