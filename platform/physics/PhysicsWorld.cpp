@@ -200,6 +200,7 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::RefreshBoxes() {
     // Changes made from here on belong to the next step.
     ++_step;
+    _movedBodies = 0;
     for (size_t i = 0; i < _queued; ++i)
         RefreshBox(_queue[i]);
     _queued = 0;
@@ -240,6 +241,7 @@ void PhysicsWorld::RefreshBox(uint32_t index) {
     proxy.entry.body = tag.body = body;
     proxy.entry.flags = tag.flags = flags;
     proxy.changed = _step;
+    if (body != 0) ++_movedBodies;
     Reposition(index);
 }
 
@@ -302,47 +304,51 @@ void PhysicsWorld::Rebuild(uint32_t index) {
     proxy.center = center;
     proxy.size = size;
     proxy.root = t.Parent() == nullptr;
-    Vec3 middle;
-    Vec3 half;
-    Quat rotation;
-    if (proxy.root) {
-        rotation = t.LocalRotation();
-        const Vec3 scale = t.LocalScale();
-        proxy.position = t.LocalPosition();
-        proxy.rotation = rotation;
-        proxy.scale = scale;
-        // OrientedBox::FromPose, term for term.
-        const Vec3 offset = scale * center;
-        half = glm::abs(size * scale) * 0.5f;
-        middle = OrientedBox::IsUnrotated(rotation) ? t.LocalPosition() + offset
-                                                    : t.LocalPosition() + rotation * offset;
-    } else {
-        // OrientedBox::FromPlacement, term for term; the matrix times (center, 1) as glm sums it,
-        // without the fourth row.
-        const Mat4& m = t.LocalToWorld();
-        proxy.placement = m;
-        rotation = t.Rotation();
-        half = glm::abs(size * t.LossyScale()) * 0.5f;
-        const Vec3 c0(m[0]);
-        const Vec3 c1(m[1]);
-        const Vec3 c2(m[2]);
-        const Vec3 c3(m[3]);
-        middle = (c0 * center.x + c1 * center.y) + (c2 * center.z + c3 * 1.0f);
-    }
-    proxy.box.center = middle;
-    proxy.box.halfExtents = half;
     Vec3 min;
     Vec3 max;
-    if (OrientedBox::IsUnrotated(rotation)) {
-        proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-        min = middle - half;
-        max = middle + half;
-        tag.aligned = true;
+    if (proxy.root) {
+        const Quat rotation = t.LocalRotation();
+        proxy.position = t.LocalPosition();
+        proxy.rotation = rotation;
+        proxy.scale = t.LocalScale();
+        if (OrientedBox::IsUnrotated(rotation)) {
+            // OrientedBox::FromPose's own shortcut, without testing the rotation again.
+            const Vec3 scale = t.LocalScale();
+            const Vec3 middle = t.LocalPosition() + scale * center;
+            const Vec3 half = glm::abs(size * scale) * 0.5f;
+            proxy.box.center = middle;
+            proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+            proxy.box.halfExtents = half;
+            min = middle - half;
+            max = middle + half;
+            tag.aligned = true;
+        } else {
+            proxy.box = collider.WorldBox(); // out of line: a turned box without a parent is rare
+            tag.aligned = proxy.box.IsAxisAligned();
+            proxy.box.Bounds(min, max);
+        }
     } else {
-        const glm::mat3 r = glm::mat3_cast(rotation);
-        proxy.box.axes = {r[0], r[1], r[2]};
-        tag.aligned = proxy.box.IsAxisAligned();
-        proxy.box.Bounds(min, max);
+        // OrientedBox::FromPlacement term for term, straight into the proxy: the matrix times
+        // (center, 1) summed as glm sums it, without the fourth row.
+        const Mat4& m = t.LocalToWorld();
+        proxy.placement = m;
+        const Quat rotation = t.Rotation();
+        const Vec3 middle =
+            (Vec3(m[0]) * center.x + Vec3(m[1]) * center.y) + (Vec3(m[2]) * center.z + Vec3(m[3]) * 1.0f);
+        const Vec3 half = glm::abs(size * t.LossyScale()) * 0.5f;
+        proxy.box.center = middle;
+        proxy.box.halfExtents = half;
+        if (OrientedBox::IsUnrotated(rotation)) {
+            proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+            min = middle - half;
+            max = middle + half;
+            tag.aligned = true;
+        } else {
+            const glm::mat3 r = glm::mat3_cast(rotation);
+            proxy.box.axes = {r[0], r[1], r[2]};
+            tag.aligned = proxy.box.IsAxisAligned();
+            proxy.box.Bounds(min, max);
+        }
     }
     const bool wasFinite = proxy.finite;
     proxy.finite = Finite(min) && Finite(max);
@@ -385,37 +391,44 @@ void PhysicsWorld::FindContacts() {
     FindStaticPairs();
     std::swap(_contacts, _lastContacts);
     _contacts.clear();
-    for (const SweepAndPrune::Pair& pair : _pairs) {
+    AddContacts(_pairs);
+    AddContacts(_staticPairs);
+    SortContacts();
+}
+
+void PhysicsWorld::AddContacts(const std::vector<SweepAndPrune::Pair>& pairs) {
+    for (const SweepAndPrune::Pair& pair : pairs) {
         // The bounds of two boxes along the world axes are the boxes themselves.
         if (!(_tags[pair.a].aligned && _tags[pair.b].aligned) &&
             !_proxies[pair.a].box.Overlaps(_proxies[pair.b].box))
             continue;
         MakeContact(pair.a, pair.b, _contacts.emplace_back());
     }
-    SortContacts();
 }
 
 void PhysicsWorld::FindStaticPairs() {
     // A moving box that did not change since the last query meets the same entries of an index
     // that did not change either: of a level's moving bodies, many stand still until they are
-    // picked up. Only the others ask again.
-    const bool same = _statics.Version() == _queriedVersion;
+    // picked up. Only the others ask again. When at least as many moved as there were moving
+    // boxes, most likely all did: then they all ask, without looking for the ones that did not.
+    const bool reuse = _statics.Version() == _queriedVersion && _movedBodies < _movers;
     std::swap(_staticPairs, _lastStaticPairs);
     _staticPairs.clear();
+    _probes.clear();
     if (_statics.Size() != 0) {
-        if (same) {
+        if (reuse) {
             for (const SweepAndPrune::Pair& pair : _lastStaticPairs)
                 if (Unchanged(pair.a)) _staticPairs.push_back(pair);
         }
-        _probes.clear();
-        _sweep.ForEachMoving([this, same](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
-            if (!same || !Unchanged(index)) _probes.push_back({min, max, index, trigger});
+        _movers = 0;
+        _sweep.ForEachMoving([this, reuse](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
+            ++_movers;
+            if (!reuse || !Unchanged(index)) _probes.push_back({min, max, index, trigger});
         });
         _statics.Query(_probes, _staticPairs);
     }
     _queriedVersion = _statics.Version();
     _queriedStep = _step;
-    _pairs.insert(_pairs.end(), _staticPairs.begin(), _staticPairs.end());
 }
 
 inline bool PhysicsWorld::Unchanged(uint32_t mover) const {

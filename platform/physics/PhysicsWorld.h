@@ -181,6 +181,7 @@ private:
     uint32_t BodyOf(const Transform& transform) const;
     void FindContacts();
     void FindStaticPairs();
+    void AddContacts(const std::vector<SweepAndPrune::Pair>& pairs);
     bool Unchanged(uint32_t mover) const;
     void SortContacts();
     void MakeContact(uint32_t x, uint32_t y, Contact& contact) const;
@@ -207,9 +208,11 @@ private:
     std::vector<uint32_t> _nonFinite; // boxes found non-finite for the first time this step
     SweepAndPrune _sweep;
     StaticIndex _statics;
-    std::vector<StaticIndex::Probe> _probes; // the moving boxes, in sweep order
-    std::vector<SweepAndPrune::Pair> _pairs;
-    // (moving box, static entry) pairs of the last query and the one before.
+    std::vector<StaticIndex::Probe> _probes; // the moving boxes that ask, in sweep order
+    size_t _movers = 0;                      // moving boxes at the last query
+    size_t _movedBodies = 0;                 // entries of moving bodies changed in this step
+    std::vector<SweepAndPrune::Pair> _pairs; // of the sweep
+    // (moving box, static entry) pairs of this step and the one before.
     std::vector<SweepAndPrune::Pair> _staticPairs;
     std::vector<SweepAndPrune::Pair> _lastStaticPairs;
     uint64_t _queriedVersion = 0;       // of the static index at the last query

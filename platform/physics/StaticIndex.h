@@ -69,6 +69,7 @@ private:
         float scale;      // buckets per unit along z; 0 puts everything in the first bucket
         float lastBucket; // buckets - 1
         float reach;      // the deepest item's depth along z, and MARGIN of it
+        float last;       // the highest max.z of its items
         bool solid;
     };
     // An item's depth as computed (max.z - min.z) may be short of the true one by half a unit in
@@ -129,6 +130,8 @@ inline void StaticIndex::QueryRun(const Run& run, const std::vector<Probe>& prob
     const Item* start = nullptr;
     float last = 0.0f;
     for (const Probe& probe : probes) {
+        // Beside the run along z, before its first item or past its end.
+        if (probe.max.z < run.origin || probe.min.z > run.last) continue;
         if (run.solid && !probe.trigger) continue;
         // No item starting before `from` reaches min.z: the reach is no less than any item's
         // depth, and rounding never decreasing, `from` is no later than where such an item starts.
