@@ -42,12 +42,8 @@ size_t FlatPass::Step() {
     }
     _pairs.clear();
     _sweep.FindPairs(_pairs);
-    _probes.clear();
-    _sweep.ForEachMoving(
-        [this](uint32_t index, const platform::Vec3& min, const platform::Vec3& max, bool trigger) {
-            _probes.push_back({min, max, index, trigger});
-        });
-    _statics.Query(_probes, _pairs);
+    _sweep.ForEachMoving([this](uint32_t index, const platform::Vec3& min, const platform::Vec3& max,
+                                bool trigger) { _statics.Query(index, min, max, trigger, _pairs); });
     return _pairs.size();
 }
 

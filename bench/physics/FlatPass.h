@@ -22,7 +22,6 @@ private:
     platform::SweepAndPrune _sweep;
     platform::StaticIndex _statics;
     std::vector<platform::SweepAndPrune::Box> _boxes; // of the movers
-    std::vector<platform::StaticIndex::Probe> _probes;
     std::vector<platform::SweepAndPrune::Pair> _pairs;
     std::vector<float> _z; // of the movers
 };

@@ -200,9 +200,9 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::RefreshBoxes() {
     // Changes made from here on belong to the next step.
     ++_step;
-    _movedBodies = 0;
     for (size_t i = 0; i < _queued; ++i)
         RefreshBox(_queue[i]);
+    _refreshed = _queued;
     _queued = 0;
     if (!_nonFinite.empty()) WarnNonFinite();
     if (_step % SETTLE_STEPS == 0) Settle();
@@ -241,7 +241,6 @@ void PhysicsWorld::RefreshBox(uint32_t index) {
     proxy.entry.body = tag.body = body;
     proxy.entry.flags = tag.flags = flags;
     proxy.changed = _step;
-    if (body != 0) ++_movedBodies;
     Reposition(index);
 }
 
@@ -409,21 +408,26 @@ void PhysicsWorld::AddContacts(const std::vector<SweepAndPrune::Pair>& pairs) {
 void PhysicsWorld::FindStaticPairs() {
     // A moving box that did not change since the last query meets the same entries of an index
     // that did not change either: of a level's moving bodies, many stand still until they are
-    // picked up. Only the others ask again. When at least as many moved as there were moving
-    // boxes, most likely all did: then they all ask, without looking for the ones that did not.
-    const bool reuse = _statics.Version() == _queriedVersion && _movedBodies < _movers;
+    // picked up. Only the others ask again. When at least as many colliders were refreshed as
+    // there were moving boxes, most likely all of those moved: then they all ask, without looking
+    // for the ones that did not.
+    const bool reuse = _statics.Version() == _queriedVersion && _refreshed < _movers;
     std::swap(_staticPairs, _lastStaticPairs);
     _staticPairs.clear();
     _probes.clear();
-    if (_statics.Size() != 0) {
-        if (reuse) {
-            for (const SweepAndPrune::Pair& pair : _lastStaticPairs)
-                if (Unchanged(pair.a)) _staticPairs.push_back(pair);
-        }
+    if (_statics.Size() != 0 && !reuse) {
         _movers = 0;
-        _sweep.ForEachMoving([this, reuse](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
+        _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
             ++_movers;
-            if (!reuse || !Unchanged(index)) _probes.push_back({min, max, index, trigger});
+            _statics.Query(index, min, max, trigger, _staticPairs);
+        });
+    } else if (_statics.Size() != 0) {
+        for (const SweepAndPrune::Pair& pair : _lastStaticPairs)
+            if (Unchanged(pair.a)) _staticPairs.push_back(pair);
+        _movers = 0;
+        _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
+            ++_movers;
+            if (!Unchanged(index)) _probes.push_back({min, max, index, trigger});
         });
         _statics.Query(_probes, _staticPairs);
     }

@@ -210,7 +210,7 @@ private:
     StaticIndex _statics;
     std::vector<StaticIndex::Probe> _probes; // the moving boxes that ask, in sweep order
     size_t _movers = 0;                      // moving boxes at the last query
-    size_t _movedBodies = 0;                 // entries of moving bodies changed in this step
+    size_t _refreshed = 0;                   // colliders refreshed by this step
     std::vector<SweepAndPrune::Pair> _pairs; // of the sweep
     // (moving box, static entry) pairs of this step and the one before.
     std::vector<SweepAndPrune::Pair> _staticPairs;

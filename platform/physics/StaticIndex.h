@@ -52,6 +52,9 @@ public:
     // included); solid entries only for a trigger. Probes in any order; sorted by min.z is the
     // fast case. The pairs come run by run, each run's in the probes' order.
     void Query(const std::vector<Probe>& probes, std::vector<Pair>& pairs) const;
+    // The same for one box: the faster way where boxes ask one by one anyway.
+    void Query(uint32_t mover, const Vec3& min, const Vec3& max, bool trigger,
+               std::vector<Pair>& pairs) const;
 
 private:
     struct Item {
@@ -89,6 +92,8 @@ private:
     void BuildRuns();
     const Item* Seek(const Run& run, float from) const;
     void QueryRun(const Run& run, const std::vector<Probe>& probes, std::vector<Pair>& pairs) const;
+    void QueryRun(const Run& run, uint32_t mover, const Vec3& min, const Vec3& max,
+                  std::vector<Pair>& pairs) const;
 
     std::vector<Item> _items; // sorted by run, then min.z, then index
     std::vector<Item> _staged;
@@ -153,6 +158,28 @@ inline void StaticIndex::QueryRun(const Run& run, const std::vector<Probe>& prob
             if ((p->tagged & REMOVED_BIT) != 0) continue;
             pairs.push_back({probe.mover, p->tagged});
         }
+    }
+}
+
+inline void StaticIndex::Query(uint32_t mover, const Vec3& min, const Vec3& max, bool trigger,
+                               std::vector<Pair>& pairs) const {
+    for (const Run& run : _runs) {
+        if (run.solid && !trigger) break; // the solid runs come last
+        QueryRun(run, mover, min, max, pairs);
+    }
+}
+
+inline void StaticIndex::QueryRun(const Run& run, uint32_t mover, const Vec3& min, const Vec3& max,
+                                  std::vector<Pair>& pairs) const {
+    // No item starting before `from` reaches min.z, as for a batch; the bucket tells where it is.
+    const float from = min.z - run.reach;
+    const Item* p = Seek(run, from);
+    const Item* end = _items.data() + run.end;
+    for (; p != end && p->min.z <= max.z; ++p) {
+        if (p->max.z < min.z || p->min.x > max.x || min.x > p->max.x || p->min.y > max.y || min.y > p->max.y)
+            continue;
+        if ((p->tagged & REMOVED_BIT) != 0) continue;
+        pairs.push_back({mover, p->tagged});
     }
 }
 

@@ -145,6 +145,13 @@ private:
             ASSERT_EQ(found[probe.mover], expected)
                 << fmt::format("round {} query {} probe {}: z {} to {}, trigger {}", round, q, probe.mover,
                                probe.min.z, probe.max.z, probe.trigger);
+            std::vector<StaticIndex::Pair> alone;
+            _index.Query(probe.mover, probe.min, probe.max, probe.trigger, alone);
+            std::set<uint32_t> foundAlone;
+            for (const StaticIndex::Pair& p : alone)
+                ASSERT_TRUE(foundAlone.insert(p.b).second) << "entry " << p.b << " reported twice alone";
+            ASSERT_EQ(foundAlone, expected)
+                << fmt::format("round {} query {} probe {} alone", round, q, probe.mover);
         }
     }
 
