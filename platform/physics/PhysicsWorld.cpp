@@ -28,6 +28,11 @@ bool Finite(const Vec3& v) {
            (FloatBits(v.z) & MAGNITUDE) < INFINITE;
 }
 
+// A moving box's world matrix differs in its translation: that column is compared first.
+bool SamePlacement(const Mat4& a, const Mat4& b) {
+    return SameBits(a[3], b[3]) && SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+
 // Marks the delivery for the duration of a scope, also when a handler throws.
 class DeliveryScope {
 public:
@@ -73,6 +78,7 @@ void PhysicsWorld::Register(BoxCollider& collider) {
             _released.reserve(_proxies.capacity());
             _sweep.Reserve(_proxies.capacity());
             _statics.Reserve(_proxies.capacity());
+            _probes.reserve(_proxies.capacity());
         }
     }
     Proxy& proxy = _proxies[index];
@@ -196,6 +202,7 @@ void PhysicsWorld::RefreshBoxes() {
     ++_step;
     for (size_t i = 0; i < _queued; ++i)
         RefreshBox(_queue[i]);
+    _refreshed = _queued;
     _queued = 0;
     if (!_nonFinite.empty()) WarnNonFinite();
     if (_step % SETTLE_STEPS == 0) Settle();
@@ -210,7 +217,7 @@ inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider)
         return !proxy.root || !SameBits(t.LocalPosition(), proxy.position) ||
                !SameBits(t.LocalRotation(), proxy.rotation) || !SameBits(t.LocalScale(), proxy.scale);
     }
-    return proxy.root || !SameBits(t.LocalToWorld(), proxy.placement);
+    return proxy.root || !SamePlacement(t.LocalToWorld(), proxy.placement);
 }
 
 void PhysicsWorld::RefreshBox(uint32_t index) {
@@ -296,37 +303,49 @@ void PhysicsWorld::Rebuild(uint32_t index) {
     proxy.center = center;
     proxy.size = size;
     proxy.root = t.Parent() == nullptr;
-    bool unrotated = false;
+    Vec3 min;
+    Vec3 max;
     if (proxy.root) {
         const Quat rotation = t.LocalRotation();
         proxy.position = t.LocalPosition();
         proxy.rotation = rotation;
         proxy.scale = t.LocalScale();
-        unrotated = OrientedBox::IsUnrotated(rotation);
-    } else {
-        proxy.placement = t.LocalToWorld();
-        unrotated = OrientedBox::IsUnrotated(t.Rotation());
-    }
-    Vec3 min;
-    Vec3 max;
-    if (proxy.root && unrotated) {
-        // OrientedBox::FromPose's own shortcut, without testing the rotation again.
-        const Vec3 scale = t.LocalScale();
-        const Vec3 middle = t.LocalPosition() + scale * center;
-        const Vec3 half = glm::abs(size * scale) * 0.5f;
-        proxy.box.center = middle;
-        proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-        proxy.box.halfExtents = half;
-        min = middle - half;
-        max = middle + half;
-        tag.aligned = true;
-    } else {
-        proxy.box = BoxCollider::WorldBox(t, center, size);
-        tag.aligned = unrotated || proxy.box.IsAxisAligned();
-        if (unrotated) { // the general bounds give the same, the long way
-            min = proxy.box.center - proxy.box.halfExtents;
-            max = proxy.box.center + proxy.box.halfExtents;
+        if (OrientedBox::IsUnrotated(rotation)) {
+            // OrientedBox::FromPose's own shortcut, without testing the rotation again.
+            const Vec3 scale = t.LocalScale();
+            const Vec3 middle = t.LocalPosition() + scale * center;
+            const Vec3 half = glm::abs(size * scale) * 0.5f;
+            proxy.box.center = middle;
+            proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+            proxy.box.halfExtents = half;
+            min = middle - half;
+            max = middle + half;
+            tag.aligned = true;
         } else {
+            proxy.box = collider.WorldBox(); // out of line: a turned box without a parent is rare
+            tag.aligned = proxy.box.IsAxisAligned();
+            proxy.box.Bounds(min, max);
+        }
+    } else {
+        // OrientedBox::FromPlacement term for term, straight into the proxy: the matrix times
+        // (center, 1) summed as glm sums it, without the fourth row.
+        const Mat4& m = t.LocalToWorld();
+        proxy.placement = m;
+        const Quat rotation = t.Rotation();
+        const Vec3 middle =
+            (Vec3(m[0]) * center.x + Vec3(m[1]) * center.y) + (Vec3(m[2]) * center.z + Vec3(m[3]) * 1.0f);
+        const Vec3 half = glm::abs(size * t.LossyScale()) * 0.5f;
+        proxy.box.center = middle;
+        proxy.box.halfExtents = half;
+        if (OrientedBox::IsUnrotated(rotation)) {
+            proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+            min = middle - half;
+            max = middle + half;
+            tag.aligned = true;
+        } else {
+            const glm::mat3 r = glm::mat3_cast(rotation);
+            proxy.box.axes = {r[0], r[1], r[2]};
+            tag.aligned = proxy.box.IsAxisAligned();
             proxy.box.Bounds(min, max);
         }
     }
@@ -368,21 +387,59 @@ uint32_t PhysicsWorld::BodyOf(const Transform& transform) const {
 void PhysicsWorld::FindContacts() {
     _pairs.clear();
     _sweep.FindPairs(_pairs);
-    if (_statics.Size() != 0) {
-        _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
-            _statics.Query(index, min, max, trigger, _pairs);
-        });
-    }
+    FindStaticPairs();
     std::swap(_contacts, _lastContacts);
     _contacts.clear();
-    for (const SweepAndPrune::Pair& pair : _pairs) {
+    AddContacts(_pairs);
+    AddContacts(_staticPairs);
+    SortContacts();
+}
+
+void PhysicsWorld::AddContacts(const std::vector<SweepAndPrune::Pair>& pairs) {
+    for (const SweepAndPrune::Pair& pair : pairs) {
         // The bounds of two boxes along the world axes are the boxes themselves.
         if (!(_tags[pair.a].aligned && _tags[pair.b].aligned) &&
             !_proxies[pair.a].box.Overlaps(_proxies[pair.b].box))
             continue;
         MakeContact(pair.a, pair.b, _contacts.emplace_back());
     }
-    SortContacts();
+}
+
+void PhysicsWorld::FindStaticPairs() {
+    // A moving box that did not change since the last query meets the same entries of an index
+    // that did not change either: of a level's moving bodies, many stand still until they are
+    // picked up. Only the others ask again. When at least as many colliders were refreshed as
+    // there were moving boxes, most likely all of those moved: then they all ask, without looking
+    // for the ones that did not.
+    const bool reuse = _statics.Version() == _queriedVersion && _refreshed < _movers;
+    std::swap(_staticPairs, _lastStaticPairs);
+    _staticPairs.clear();
+    _probes.clear();
+    if (_statics.Size() != 0 && !reuse) {
+        _movers = 0;
+        _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
+            ++_movers;
+            _statics.Query(index, min, max, trigger, _staticPairs);
+        });
+    } else if (_statics.Size() != 0) {
+        for (const SweepAndPrune::Pair& pair : _lastStaticPairs)
+            if (Unchanged(pair.a)) _staticPairs.push_back(pair);
+        _movers = 0;
+        _sweep.ForEachMoving([this](uint32_t index, const Vec3& min, const Vec3& max, bool trigger) {
+            ++_movers;
+            if (!Unchanged(index)) _probes.push_back({min, max, index, trigger});
+        });
+        _statics.Query(_probes, _staticPairs);
+    }
+    _queriedVersion = _statics.Version();
+    _queriedStep = _step;
+}
+
+inline bool PhysicsWorld::Unchanged(uint32_t mover) const {
+    // Every change of an entry goes with a new `changed`, but one: leaving the broad phase for
+    // good. A proxy reused since starts outside it and takes a new `changed` when it joins.
+    const Proxy& proxy = _proxies[mover];
+    return proxy.changed <= _queriedStep && proxy.place == Place::Sweep;
 }
 
 void PhysicsWorld::SortContacts() {

@@ -180,6 +180,9 @@ private:
     void Rebuild(uint32_t index);
     uint32_t BodyOf(const Transform& transform) const;
     void FindContacts();
+    void FindStaticPairs();
+    void AddContacts(const std::vector<SweepAndPrune::Pair>& pairs);
+    bool Unchanged(uint32_t mover) const;
     void SortContacts();
     void MakeContact(uint32_t x, uint32_t y, Contact& contact) const;
     static bool TellsFirst(const Tag& x, const Tag& y);
@@ -205,7 +208,15 @@ private:
     std::vector<uint32_t> _nonFinite; // boxes found non-finite for the first time this step
     SweepAndPrune _sweep;
     StaticIndex _statics;
-    std::vector<SweepAndPrune::Pair> _pairs;
+    std::vector<StaticIndex::Probe> _probes; // the moving boxes that ask, in sweep order
+    size_t _movers = 0;                      // moving boxes at the last query
+    size_t _refreshed = 0;                   // colliders refreshed by this step
+    std::vector<SweepAndPrune::Pair> _pairs; // of the sweep
+    // (moving box, static entry) pairs of this step and the one before.
+    std::vector<SweepAndPrune::Pair> _staticPairs;
+    std::vector<SweepAndPrune::Pair> _lastStaticPairs;
+    uint64_t _queriedVersion = 0;       // of the static index at the last query
+    uint64_t _queriedStep = 0;          // the step of the last query
     std::vector<Contact> _contacts;     // this step's, sorted by key
     std::vector<Contact> _lastContacts; // the step before, sorted by key
     uint32_t _nextSerial = 1;

@@ -54,6 +54,7 @@ void StaticIndex::Stage(uint32_t index, const Box& box) {
 
 void StaticIndex::Commit() {
     if (_staged.empty()) return;
+    ++_version;
     std::sort(_staged.begin(), _staged.end(), [](const Item& a, const Item& b) { return Before(a, b); });
     Merge();
     BuildRuns();
@@ -65,6 +66,7 @@ void StaticIndex::Remove(uint32_t index) {
     _items[_slots[index]].tagged |= REMOVED_BIT;
     _slots[index] = NO_SLOT;
     ++_removed;
+    ++_version;
     // Compacted once half of it is gone, so that removals cost a constant each over time.
     if (2 * _removed > _items.size()) {
         Merge();
@@ -101,8 +103,10 @@ void StaticIndex::BuildRuns() {
     for (size_t begin = 0; begin < _items.size();) {
         size_t end = begin;
         float window = 0.0f;
+        float last = _items[begin].max.z;
         while (end < _items.size() && _items[end].run == _items[begin].run) {
             window = std::max(window, _items[end].max.z - _items[end].min.z);
+            last = std::max(last, _items[end].max.z);
             ++end;
         }
         Run run{};
@@ -112,6 +116,7 @@ void StaticIndex::BuildRuns() {
         run.buckets = static_cast<uint32_t>(end - begin);
         run.origin = _items[begin].min.z;
         run.reach = window + window * MARGIN;
+        run.last = last;
         run.solid = (_items[begin].run & SOLID_RUN) != 0;
         const float span = _items[end - 1].min.z - run.origin;
         const float scale = static_cast<float>(run.buckets) / span;

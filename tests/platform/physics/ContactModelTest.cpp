@@ -26,10 +26,13 @@ std::pair<std::string, std::string> PairOf(const std::string& x, const std::stri
 // How a random scene moves. The busy mix moves nearly everything on every frame. The level mix
 // keeps most boxes of no moving body still for long stretches, so that they settle out of the
 // per-step sweep, and changes them now and then in every way a collider can change: its place,
-// centre, size, trigger flag, parent, activation and a rigidbody added above it.
+// centre, size, trigger flag, parent, activation and a rigidbody added above it. Some moving
+// bodies stand still as long, as a level's items wait to be picked up, while the static boxes
+// around them settle, change and settle again.
 struct Mix {
-    float stillShare = 0.0f; // of the boxes made without a rigidbody
-    bool reshape = false;    // centres, sizes, parents and rigidbodies change too
+    float stillShare = 0.0f;     // of the boxes made without a rigidbody
+    bool reshape = false;        // centres, sizes, parents and rigidbodies change too
+    float stillBodyShare = 0.0f; // of the boxes made with one
 };
 
 // A random scene in motion, run frame by frame and compared with a model of the contact rules
@@ -91,7 +94,8 @@ private:
         if (Chance(0.5f)) object.GetTransform().SetLocalEulerAngles({Uniform(0, 360), Uniform(0, 360), 0});
         DeactivationWatcher& watcher = object.AddComponent<DeactivationWatcher>();
         world.AwakePending();
-        const bool still = _mix.stillShare > 0.0f && !setup.body && Chance(_mix.stillShare);
+        const float share = setup.body ? _mix.stillBodyShare : _mix.stillShare;
+        const bool still = share > 0.0f && Chance(share);
         _objects[name] = {Ref<GameObject>(object), &watcher, still};
     }
 
@@ -271,7 +275,7 @@ TEST(ContactModelTest, RandomSceneMatchesTheRulesOnEveryStep) {
 
 TEST(ContactModelTest, SettledLevelMatchesTheRulesOnEveryStep) {
     for (uint32_t seed : {4u, 5u}) {
-        ContactModel model(seed, {0.8f, true});
+        ContactModel model(seed, {0.8f, true, 0.5f});
         model.Build(150);
         model.Run(300);
         if (::testing::Test::HasFatalFailure()) {

@@ -115,23 +115,44 @@ private:
         if (min.z > max.z) min.z = max.z;
     }
 
+    // A batch of probes, mostly in the order of their starts as the sweep hands them over, now
+    // and then shuffled; each must find exactly the entries it meets, whatever the others asked.
     void Check(int round, int q) {
-        Vec3 min, max;
-        Query(min, max);
-        const bool trigger = Chance(0.5f);
-        std::vector<StaticIndex::Pair> pairs;
-        _index.Query(7, min, max, trigger, pairs);
-        std::set<uint32_t> found;
-        for (const StaticIndex::Pair& p : pairs) {
-            ASSERT_EQ(p.a, 7u);
-            ASSERT_TRUE(found.insert(p.b).second) << "entry " << p.b << " reported twice";
+        std::vector<StaticIndex::Probe> probes(1 + _rng() % 6);
+        for (size_t k = 0; k < probes.size(); ++k) {
+            StaticIndex::Probe& probe = probes[k];
+            Query(probe.min, probe.max);
+            probe.mover = static_cast<uint32_t>(k);
+            probe.trigger = Chance(0.5f);
         }
-        std::set<uint32_t> expected;
-        for (const auto& [index, box] : _live)
-            if ((trigger || (box.flags & Box::TRIGGER) != 0) && Overlap(box, min, max))
-                expected.insert(index);
-        ASSERT_EQ(found, expected) << fmt::format("round {} query {}: z {} to {}, trigger {}", round, q,
-                                                  min.z, max.z, trigger);
+        if (Chance(0.8f)) {
+            std::sort(
+                probes.begin(), probes.end(),
+                [](const StaticIndex::Probe& a, const StaticIndex::Probe& b) { return a.min.z < b.min.z; });
+        }
+        std::vector<StaticIndex::Pair> pairs;
+        _index.Query(probes, pairs);
+        std::map<uint32_t, std::set<uint32_t>> found;
+        for (const StaticIndex::Pair& p : pairs) {
+            ASSERT_LT(p.a, probes.size());
+            ASSERT_TRUE(found[p.a].insert(p.b).second) << "entry " << p.b << " reported twice";
+        }
+        for (const StaticIndex::Probe& probe : probes) {
+            std::set<uint32_t> expected;
+            for (const auto& [index, box] : _live)
+                if ((probe.trigger || (box.flags & Box::TRIGGER) != 0) && Overlap(box, probe.min, probe.max))
+                    expected.insert(index);
+            ASSERT_EQ(found[probe.mover], expected)
+                << fmt::format("round {} query {} probe {}: z {} to {}, trigger {}", round, q, probe.mover,
+                               probe.min.z, probe.max.z, probe.trigger);
+            std::vector<StaticIndex::Pair> alone;
+            _index.Query(probe.mover, probe.min, probe.max, probe.trigger, alone);
+            std::set<uint32_t> foundAlone;
+            for (const StaticIndex::Pair& p : alone)
+                ASSERT_TRUE(foundAlone.insert(p.b).second) << "entry " << p.b << " reported twice alone";
+            ASSERT_EQ(foundAlone, expected)
+                << fmt::format("round {} query {} probe {} alone", round, q, probe.mover);
+        }
     }
 
     std::mt19937 _rng;
@@ -164,11 +185,11 @@ TEST(StaticIndexTest, EmptiedAndFilledAgain) {
         index.Remove(i); // compacts on the way
     EXPECT_EQ(index.Size(), 0u);
     std::vector<StaticIndex::Pair> pairs;
-    index.Query(0, Vec3(0.0f), Vec3(1.0f), true, pairs);
+    index.Query({{Vec3(0.0f), Vec3(1.0f), 0, true}}, pairs);
     EXPECT_TRUE(pairs.empty());
     index.Stage(3, box); // an index used before
     index.Commit();
-    index.Query(0, Vec3(0.5f), Vec3(0.5f), false, pairs);
+    index.Query({{Vec3(0.5f), Vec3(0.5f), 0, false}}, pairs);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].b, 3u);
 }
