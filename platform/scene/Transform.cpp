@@ -1,39 +1,60 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
+namespace {
+
+// Marks the signs of a translation column that can not be trusted to stand for its products with
+// zero: an infinity or a NaN times zero is a NaN.
+constexpr uint8_t NOT_FINITE = 0x10;
+
+uint8_t TranslationSigns(const Vec4& t) {
+    if (!std::isfinite(t.x) || !std::isfinite(t.y) || !std::isfinite(t.z) || !std::isfinite(t.w))
+        return NOT_FINITE;
+    return static_cast<uint8_t>((std::signbit(t.x) ? 1u : 0u) | (std::signbit(t.y) ? 2u : 0u) |
+                                (std::signbit(t.z) ? 4u : 0u) | (std::signbit(t.w) ? 8u : 0u));
+}
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
 void Transform::SetLocalPosition(const Vec3& p) {
     _localPosition = p;
-    MarkDirty();
+    MarkDirty(Stale::TRANSLATION);
     NotifyPhysics();
     if (_layoutListing != 0) _gameObject->GetWorld().Ui().LocalMoved(_layoutListing, _layoutEntry);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     _localRotation = glm::normalize(q);
-    MarkDirty();
+    MarkDirty(Stale::ALL);
     NotifyPhysics();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     _localScale = s;
-    MarkDirty();
+    MarkDirty(Stale::ALL);
     NotifyPhysics();
 }
 
-void Transform::MarkDirty() {
-    if (_dirty) return; // the invariant says the descendants are dirty already
-    _dirty = true;
+void Transform::MarkDirty(Stale level) {
+    if (_stale >= level) return; // the invariant says the descendants are stale already
+    _stale = level;
     for (Transform* child : _children)
-        child->MarkDirty();
+        child->MarkDirty(level);
 }
 
 void Transform::NotifyPhysics() {
@@ -41,17 +62,57 @@ void Transform::NotifyPhysics() {
 }
 
 void Transform::Refresh() const {
-    if (!_dirty) return;
+    if (_stale == Stale::NONE) return;
+    const Mat4* parentToWorld = _parent != nullptr ? &_parent->LocalToWorld() : nullptr;
+    if (_stale == Stale::ALL) {
+        RefreshAll(parentToWorld);
+    } else if (ColumnsHold()) {
+        RefreshTranslation(parentToWorld);
+    } else {
+        // The descendants were marked for their translations only, trusting these columns.
+        const Mat4 before = _localToWorld;
+        RefreshAll(parentToWorld);
+        if (!SameBits(before[0], _localToWorld[0]) || !SameBits(before[1], _localToWorld[1]) ||
+            !SameBits(before[2], _localToWorld[2])) {
+            for (Transform* child : _children)
+                child->MarkDirty(Stale::ALL);
+        }
+    }
+    _translationSigns = TranslationSigns(_localToWorld[3]);
+    _stale = Stale::NONE;
+    _inverseStale = true;
+}
+
+bool Transform::ColumnsHold() const {
+    if ((_parentSignsUsed & NOT_FINITE) != 0) return false;
+    return _parent == nullptr || _parent->_translationSigns == _parentSignsUsed;
+}
+
+void Transform::RefreshAll(const Mat4* parentToWorld) const {
     const Mat4 local = math::Compose(_localPosition, _localRotation, _localScale);
-    if (_parent != nullptr) {
-        _localToWorld = _parent->LocalToWorld() * local;
+    if (parentToWorld != nullptr) {
+        _localToWorld = *parentToWorld * local;
         _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _parentSignsUsed = _parent->_translationSigns;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
+        _parentSignsUsed = 0;
     }
-    _dirty = false;
-    _inverseStale = true;
+    // A scale that is not finite makes the zero below each column a NaN, which the parent's
+    // translation then takes part in.
+    if (!Finite(_localScale)) _parentSignsUsed = NOT_FINITE;
+}
+
+void Transform::RefreshTranslation(const Mat4* parentToWorld) const {
+    // The last column of the product RefreshAll forms, term by term in the same order.
+    const Vec4 local(_localPosition, 1.0f);
+    if (parentToWorld != nullptr) {
+        const Mat4& m = *parentToWorld;
+        _localToWorld[3] = m[0] * local[0] + m[1] * local[1] + m[2] * local[2] + m[3] * local[3];
+    } else {
+        _localToWorld[3] = local;
+    }
 }
 
 const Mat4& Transform::LocalToWorld() const {
@@ -165,8 +226,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         parent->_children.push_back(this);
         if (_collidersBelow > 0) parent->AddColliders(_collidersBelow);
     }
-    _dirty = false; // force MarkDirty to walk the subtree
-    MarkDirty();
+    _stale = Stale::NONE; // force MarkDirty to walk the subtree
+    MarkDirty(Stale::ALL);
     NotifyPhysics();
 
     if (keepWorld) {

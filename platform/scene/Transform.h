@@ -65,10 +65,21 @@ private:
     friend class World;
     friend class PhysicsWorld;
     friend class UiSystem;
-    void MarkDirty();
+    // How much of the cached world placement is out of date. Ordered: a transform is at least as
+    // stale as its parent.
+    enum class Stale : uint8_t {
+        NONE,
+        TRANSLATION, // only the translation column: the local or an ancestor's position moved
+        ALL,
+    };
+    void MarkDirty(Stale level);
     // Tells the physics that the colliders of this subtree may have moved.
     void NotifyPhysics();
     void Refresh() const;
+    // The rotation and scale columns of _localToWorld still hold after translations moved.
+    bool ColumnsHold() const;
+    void RefreshAll(const Mat4* parentToWorld) const;
+    void RefreshTranslation(const Mat4* parentToWorld) const;
     void DetachFromParent();
     // Counts colliders joining or leaving this subtree on this transform and each ancestor.
     void AddColliders(uint32_t count);
@@ -81,8 +92,14 @@ private:
     Quat _localRotation = math::Identity();
     Vec3 _localScale{1.0f};
 
-    // Cache; a dirty transform implies dirty descendants.
-    mutable bool _dirty = true;
+    // Cache; a stale transform implies descendants at least as stale.
+    mutable Stale _stale = Stale::ALL;
+    // The sign bits of the translation column of _localToWorld, or NOT_FINITE; and the parent's
+    // as they were when the rotation and scale columns were last worked out. Those columns add
+    // the parent's translation times a zero, whose sign can decide the sign of a zero result: a
+    // translation that moves without changing signs leaves them bit for bit as they are.
+    mutable uint8_t _translationSigns = 0;
+    mutable uint8_t _parentSignsUsed = 0;
     mutable bool _inverseStale = true; // _worldToLocal is not the inverse of _localToWorld
     mutable Mat4 _localToWorld{1.0f};
     mutable Mat4 _worldToLocal{1.0f};
