@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -19,10 +20,17 @@ namespace {
 constexpr uint8_t NOT_FINITE = 0x10;
 
 uint8_t TranslationSigns(const Vec4& t) {
-    if (!std::isfinite(t.x) || !std::isfinite(t.y) || !std::isfinite(t.z) || !std::isfinite(t.w))
-        return NOT_FINITE;
-    return static_cast<uint8_t>((std::signbit(t.x) ? 1u : 0u) | (std::signbit(t.y) ? 2u : 0u) |
-                                (std::signbit(t.z) ? 4u : 0u) | (std::signbit(t.w) ? 8u : 0u));
+    // On the bits: this runs on every refresh.
+    constexpr uint32_t EXPONENT = 0x7f800000u;
+    uint32_t bits[4];
+    std::memcpy(bits, &t, sizeof bits);
+    uint32_t signs = 0;
+    bool finite = true;
+    for (uint32_t i = 0; i < 4; ++i) {
+        signs |= (bits[i] >> 31) << i;
+        finite = finite && (bits[i] & EXPONENT) != EXPONENT;
+    }
+    return finite ? static_cast<uint8_t>(signs) : NOT_FINITE;
 }
 
 bool Finite(const Vec3& v) {
@@ -53,17 +61,22 @@ void Transform::SetLocalScale(const Vec3& s) {
 void Transform::MarkDirty(Stale level) {
     if (_stale >= level) return; // the invariant says the descendants are stale already
     _stale = level;
+    if (_descendantsStale >= level) return;
     for (Transform* child : _children)
         child->MarkDirty(level);
+    _descendantsStale = level;
 }
 
 void Transform::NotifyPhysics() {
     _gameObject->GetWorld().Physics().TransformChanged(*this);
 }
 
-void Transform::Refresh() const {
-    if (_stale == Stale::NONE) return;
-    const Mat4* parentToWorld = _parent != nullptr ? &_parent->LocalToWorld() : nullptr;
+void Transform::RefreshStale() const {
+    const Mat4* parentToWorld = nullptr;
+    if (_parent != nullptr) {
+        parentToWorld = &_parent->LocalToWorld();
+        _parent->_descendantsStale = Stale::NONE; // this one is fresh now
+    }
     if (_stale == Stale::ALL) {
         RefreshAll(parentToWorld);
     } else if (ColumnsHold()) {
@@ -115,11 +128,6 @@ void Transform::RefreshTranslation(const Mat4* parentToWorld) const {
     }
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    Refresh();
-    return _localToWorld;
-}
-
 const Mat4& Transform::WorldToLocal() const {
     Refresh();
     if (_inverseStale) {
@@ -127,15 +135,6 @@ const Mat4& Transform::WorldToLocal() const {
         _inverseStale = false;
     }
     return _worldToLocal;
-}
-
-Vec3 Transform::Position() const {
-    return Vec3(LocalToWorld()[3]);
-}
-
-Quat Transform::Rotation() const {
-    Refresh();
-    return _worldRotation;
 }
 
 Vec3 Transform::LossyScale() const {

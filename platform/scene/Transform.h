@@ -34,15 +34,21 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
 
     // World placement.
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Quat Rotation() const {
+        Refresh();
+        return _worldRotation;
+    }
     // The world scale as far as a scale can express it (exact without rotated non-uniform scale).
     Vec3 LossyScale() const;
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        Refresh();
+        return _localToWorld;
+    }
     // Inverted once per change of the world matrix, however often it is asked for.
     const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
@@ -75,7 +81,11 @@ private:
     void MarkDirty(Stale level);
     // Tells the physics that the colliders of this subtree may have moved.
     void NotifyPhysics();
-    void Refresh() const;
+    // Reads of a fresh placement, by far the most common, cost a test.
+    void Refresh() const {
+        if (_stale != Stale::NONE) RefreshStale();
+    }
+    void RefreshStale() const;
     // The rotation and scale columns of _localToWorld still hold after translations moved.
     bool ColumnsHold() const;
     void RefreshAll(const Mat4* parentToWorld) const;
@@ -94,6 +104,9 @@ private:
 
     // Cache; a stale transform implies descendants at least as stale.
     mutable Stale _stale = Stale::ALL;
+    // Every descendant is at least this stale (a marked subtree need not be walked again). A
+    // refresh clears it on the parent; marking a subtree walks all of it before setting it.
+    mutable Stale _descendantsStale = Stale::NONE;
     // The sign bits of the translation column of _localToWorld, or NOT_FINITE; and the parent's
     // as they were when the rotation and scale columns were last worked out. Those columns add
     // the parent's translation times a zero, whose sign can decide the sign of a zero result: a

@@ -49,6 +49,12 @@ TEST_F(TransformTest, CachedWorldPlacementFollowsAncestorChanges) {
     EXPECT_TRUE(math::ApproxEqual(grandchild.GetTransform().Position(), Vec3(10, 1, 0)));
     c.SetLocalRotation(math::FromEuler({0, 0, 90}));
     EXPECT_TRUE(math::ApproxEqual(grandchild.GetTransform().Position(), Vec3(9, 0, 0)));
+    // Reading part of a marked subtree and moving its top again must reach what was read.
+    p.SetLocalPosition({20, 0, 0});
+    EXPECT_TRUE(math::ApproxEqual(c.Position(), Vec3(20, 0, 0)));
+    p.SetLocalPosition({30, 0, 0});
+    EXPECT_TRUE(math::ApproxEqual(c.Position(), Vec3(30, 0, 0)));
+    EXPECT_TRUE(math::ApproxEqual(grandchild.GetTransform().Position(), Vec3(29, 0, 0)));
 }
 
 // A chain whose translations move step by step reads exactly the bits of the same chain placed
