@@ -15,24 +15,6 @@ namespace platform {
 
 namespace {
 
-// Marks the signs of a translation column that can not be trusted to stand for its products with
-// zero: an infinity or a NaN times zero is a NaN.
-constexpr uint8_t NOT_FINITE = 0x10;
-
-uint8_t TranslationSigns(const Vec4& t) {
-    // On the bits: this runs on every refresh.
-    constexpr uint32_t EXPONENT = 0x7f800000u;
-    uint32_t bits[4];
-    std::memcpy(bits, &t, sizeof bits);
-    uint32_t signs = 0;
-    bool finite = true;
-    for (uint32_t i = 0; i < 4; ++i) {
-        signs |= (bits[i] >> 31) << i;
-        finite = finite && (bits[i] & EXPONENT) != EXPONENT;
-    }
-    return finite ? static_cast<uint8_t>(signs) : NOT_FINITE;
-}
-
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -91,14 +73,30 @@ void Transform::RefreshStale() const {
                 child->MarkDirty(Stale::ALL);
         }
     }
-    _translationSigns = TranslationSigns(_localToWorld[3]);
+    _translationSigns = SIGNS_UNKNOWN;
     _stale = Stale::NONE;
     _inverseStale = true;
 }
 
 bool Transform::ColumnsHold() const {
     if ((_parentSignsUsed & NOT_FINITE) != 0) return false;
-    return _parent == nullptr || _parent->_translationSigns == _parentSignsUsed;
+    return _parent == nullptr || _parent->TranslationSigns() == _parentSignsUsed;
+}
+
+uint8_t Transform::SignsOf(const Vec4& t) {
+    // From the bits, without branches: this runs on many refreshes.
+    constexpr uint32_t EXPONENT = 0x7f800000u;
+    uint32_t b[4];
+    std::memcpy(b, &t, sizeof b);
+    const uint32_t signs = (b[0] >> 31) | ((b[1] >> 31) << 1) | ((b[2] >> 31) << 2) | ((b[3] >> 31) << 3);
+    const bool notFinite = ((b[0] & EXPONENT) == EXPONENT) | ((b[1] & EXPONENT) == EXPONENT) |
+                           ((b[2] & EXPONENT) == EXPONENT) | ((b[3] & EXPONENT) == EXPONENT);
+    return notFinite ? NOT_FINITE : static_cast<uint8_t>(signs);
+}
+
+uint8_t Transform::TranslationSigns() const {
+    if (_translationSigns == SIGNS_UNKNOWN) _translationSigns = SignsOf(_localToWorld[3]);
+    return _translationSigns;
 }
 
 void Transform::RefreshAll(const Mat4* parentToWorld) const {
@@ -106,7 +104,7 @@ void Transform::RefreshAll(const Mat4* parentToWorld) const {
     if (parentToWorld != nullptr) {
         _localToWorld = *parentToWorld * local;
         _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
-        _parentSignsUsed = _parent->_translationSigns;
+        _parentSignsUsed = _parent->TranslationSigns();
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
@@ -135,11 +133,6 @@ const Mat4& Transform::WorldToLocal() const {
         _inverseStale = false;
     }
     return _worldToLocal;
-}
-
-Vec3 Transform::LossyScale() const {
-    if (_parent == nullptr) return _localScale;
-    return _parent->LossyScale() * _localScale;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

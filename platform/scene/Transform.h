@@ -40,7 +40,7 @@ public:
         return _worldRotation;
     }
     // The world scale as far as a scale can express it (exact without rotated non-uniform scale).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return _parent == nullptr ? _localScale : _parent->LossyScale() * _localScale; }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
@@ -88,6 +88,8 @@ private:
     void RefreshStale() const;
     // The rotation and scale columns of _localToWorld still hold after translations moved.
     bool ColumnsHold() const;
+    uint8_t TranslationSigns() const;
+    static uint8_t SignsOf(const Vec4& translation);
     void RefreshAll(const Mat4* parentToWorld) const;
     void RefreshTranslation(const Mat4* parentToWorld) const;
     void DetachFromParent();
@@ -107,11 +109,14 @@ private:
     // Every descendant is at least this stale (a marked subtree need not be walked again). A
     // refresh clears it on the parent; marking a subtree walks all of it before setting it.
     mutable Stale _descendantsStale = Stale::NONE;
-    // The sign bits of the translation column of _localToWorld, or NOT_FINITE; and the parent's
-    // as they were when the rotation and scale columns were last worked out. Those columns add
-    // the parent's translation times a zero, whose sign can decide the sign of a zero result: a
-    // translation that moves without changing signs leaves them bit for bit as they are.
-    mutable uint8_t _translationSigns = 0;
+    // The sign bits of the translation column of _localToWorld, or NOT_FINITE, worked out when a
+    // child first asks after a refresh (SIGNS_UNKNOWN until then); and the parent's as they were
+    // when the rotation and scale columns were last worked out. Those columns add the parent's
+    // translation times a zero, whose sign can decide the sign of a zero result: a translation
+    // that moves without changing signs leaves them bit for bit as they are.
+    static constexpr uint8_t NOT_FINITE = 0x10; // an infinity or a NaN times zero is a NaN
+    static constexpr uint8_t SIGNS_UNKNOWN = 0x20;
+    mutable uint8_t _translationSigns = SIGNS_UNKNOWN;
     mutable uint8_t _parentSignsUsed = 0;
     mutable bool _inverseStale = true; // _worldToLocal is not the inverse of _localToWorld
     mutable Mat4 _localToWorld{1.0f};
