@@ -59,23 +59,29 @@ void Transform::RefreshStale() const {
         parentToWorld = &_parent->LocalToWorld();
         _parent->_descendantsStale = Stale::NONE; // this one is fresh now
     }
-    if (_stale == Stale::ALL) {
-        RefreshAll(parentToWorld);
-    } else if (ColumnsHold()) {
+    if (_stale == Stale::TRANSLATION && ColumnsHold()) {
         RefreshTranslation(parentToWorld);
     } else {
-        // The descendants were marked for their translations only, trusting these columns.
-        const Mat4 before = _localToWorld;
-        RefreshAll(parentToWorld);
-        if (!SameBits(before[0], _localToWorld[0]) || !SameBits(before[1], _localToWorld[1]) ||
-            !SameBits(before[2], _localToWorld[2])) {
-            for (Transform* child : _children)
-                child->MarkDirty(Stale::ALL);
-        }
+        RefreshColumns(parentToWorld);
     }
     _translationSigns = SIGNS_UNKNOWN;
     _stale = Stale::NONE;
     _inverseStale = true;
+}
+
+void Transform::RefreshColumns(const Mat4* parentToWorld) const {
+    if (_stale == Stale::ALL) {
+        RefreshAll(parentToWorld);
+        return;
+    }
+    // The descendants were marked for their translations only, trusting these columns.
+    const Mat4 before = _localToWorld;
+    RefreshAll(parentToWorld);
+    if (!SameBits(before[0], _localToWorld[0]) || !SameBits(before[1], _localToWorld[1]) ||
+        !SameBits(before[2], _localToWorld[2])) {
+        for (Transform* child : _children)
+            child->MarkDirty(Stale::ALL);
+    }
 }
 
 bool Transform::ColumnsHold() const {

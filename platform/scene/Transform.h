@@ -90,6 +90,8 @@ private:
     bool ColumnsHold() const;
     uint8_t TranslationSigns() const;
     static uint8_t SignsOf(const Vec4& translation);
+    // The rotation and scale columns too: they changed, or the parent's signs did.
+    void RefreshColumns(const Mat4* parentToWorld) const;
     void RefreshAll(const Mat4* parentToWorld) const;
     void RefreshTranslation(const Mat4* parentToWorld) const;
     void DetachFromParent();
