@@ -33,12 +33,22 @@ Vec3 ToEuler(const Quat& rotation) {
 }
 
 Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale) {
-    Mat4 m = glm::mat4_cast(rotation);
-    m[0] *= scale.x;
-    m[1] *= scale.y;
-    m[2] *= scale.z;
-    m[3] = Vec4(position, 1.0f);
-    return m;
+    // The rotation matrix of glm::mat4_cast with each column scaled, term by term as it forms
+    // them (the zero under each column too: its sign follows the scale's), built in place.
+    const Quat& q = rotation;
+    const float qxx = q.x * q.x;
+    const float qyy = q.y * q.y;
+    const float qzz = q.z * q.z;
+    const float qxz = q.x * q.z;
+    const float qxy = q.x * q.y;
+    const float qyz = q.y * q.z;
+    const float qwx = q.w * q.x;
+    const float qwy = q.w * q.y;
+    const float qwz = q.w * q.z;
+    return Mat4(Vec4(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f) * scale.x,
+                Vec4(2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f) * scale.y,
+                Vec4(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f) * scale.z,
+                Vec4(position, 1.0f));
 }
 
 float Clamp(float value, float lo, float hi) {

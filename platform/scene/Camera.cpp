@@ -9,11 +9,11 @@
 namespace platform {
 
 Camera* Camera::Main(World& world) {
-    return world.Instances().Get<Camera>();
+    return static_cast<Camera*>(world.MainCameraSlot().Get());
 }
 
 void Camera::SetMain() {
-    GetWorld().Instances().Set<Camera>(this);
+    GetWorld().MainCameraSlot() = Ref<Component>(this);
 }
 
 Mat4 Camera::ViewMatrix() const {

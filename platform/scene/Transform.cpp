@@ -1,62 +1,135 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace platform {
 
+namespace {
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
 void Transform::SetLocalPosition(const Vec3& p) {
     _localPosition = p;
-    MarkDirty();
+    MarkDirty(Stale::TRANSLATION);
     NotifyPhysics();
     if (_layoutListing != 0) _gameObject->GetWorld().Ui().LocalMoved(_layoutListing, _layoutEntry);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     _localRotation = glm::normalize(q);
-    MarkDirty();
+    MarkDirty(Stale::ALL);
     NotifyPhysics();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     _localScale = s;
-    MarkDirty();
+    MarkDirty(Stale::ALL);
     NotifyPhysics();
 }
 
-void Transform::MarkDirty() {
-    if (_dirty) return; // the invariant says the descendants are dirty already
-    _dirty = true;
+void Transform::MarkDirty(Stale level) {
+    if (_stale >= level) return; // the invariant says the descendants are stale already
+    _stale = level;
+    if (_descendantsStale >= level) return;
     for (Transform* child : _children)
-        child->MarkDirty();
+        child->MarkDirty(level);
+    _descendantsStale = level;
 }
 
 void Transform::NotifyPhysics() {
     _gameObject->GetWorld().Physics().TransformChanged(*this);
 }
 
-void Transform::Refresh() const {
-    if (!_dirty) return;
-    const Mat4 local = math::Compose(_localPosition, _localRotation, _localScale);
+void Transform::RefreshStale() const {
+    const Mat4* parentToWorld = nullptr;
     if (_parent != nullptr) {
-        _localToWorld = _parent->LocalToWorld() * local;
-        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
-    } else {
-        _localToWorld = local;
-        _worldRotation = _localRotation;
+        parentToWorld = &_parent->LocalToWorld();
+        _parent->_descendantsStale = Stale::NONE; // this one is fresh now
     }
-    _dirty = false;
+    if (_stale == Stale::TRANSLATION && ColumnsHold()) {
+        RefreshTranslation(parentToWorld);
+    } else {
+        RefreshColumns(parentToWorld);
+    }
+    _translationSigns = SIGNS_UNKNOWN;
+    _stale = Stale::NONE;
     _inverseStale = true;
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    Refresh();
-    return _localToWorld;
+void Transform::RefreshColumns(const Mat4* parentToWorld) const {
+    if (_stale == Stale::ALL) {
+        RefreshAll(parentToWorld);
+        return;
+    }
+    // The descendants were marked for their translations only, trusting these columns.
+    const Mat4 before = _localToWorld;
+    RefreshAll(parentToWorld);
+    if (!SameBits(before[0], _localToWorld[0]) || !SameBits(before[1], _localToWorld[1]) ||
+        !SameBits(before[2], _localToWorld[2])) {
+        for (Transform* child : _children)
+            child->MarkDirty(Stale::ALL);
+    }
+}
+
+bool Transform::ColumnsHold() const {
+    if ((_parentSignsUsed & NOT_FINITE) != 0) return false;
+    return _parent == nullptr || _parent->TranslationSigns() == _parentSignsUsed;
+}
+
+uint8_t Transform::SignsOf(const Vec4& t) {
+    // From the bits, without branches: this runs on many refreshes.
+    constexpr uint32_t EXPONENT = 0x7f800000u;
+    uint32_t b[4];
+    std::memcpy(b, &t, sizeof b);
+    const uint32_t signs = (b[0] >> 31) | ((b[1] >> 31) << 1) | ((b[2] >> 31) << 2) | ((b[3] >> 31) << 3);
+    const bool notFinite = ((b[0] & EXPONENT) == EXPONENT) | ((b[1] & EXPONENT) == EXPONENT) |
+                           ((b[2] & EXPONENT) == EXPONENT) | ((b[3] & EXPONENT) == EXPONENT);
+    return notFinite ? NOT_FINITE : static_cast<uint8_t>(signs);
+}
+
+uint8_t Transform::TranslationSigns() const {
+    if (_translationSigns == SIGNS_UNKNOWN) _translationSigns = SignsOf(_localToWorld[3]);
+    return _translationSigns;
+}
+
+void Transform::RefreshAll(const Mat4* parentToWorld) const {
+    const Mat4 local = math::Compose(_localPosition, _localRotation, _localScale);
+    if (parentToWorld != nullptr) {
+        _localToWorld = *parentToWorld * local;
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _parentSignsUsed = _parent->TranslationSigns();
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+        _parentSignsUsed = 0;
+    }
+    // A scale that is not finite makes the zero below each column a NaN, which the parent's
+    // translation then takes part in.
+    if (!Finite(_localScale)) _parentSignsUsed = NOT_FINITE;
+}
+
+void Transform::RefreshTranslation(const Mat4* parentToWorld) const {
+    // The last column of the product RefreshAll forms, term by term in the same order.
+    const Vec4 local(_localPosition, 1.0f);
+    if (parentToWorld != nullptr) {
+        const Mat4& m = *parentToWorld;
+        _localToWorld[3] = m[0] * local[0] + m[1] * local[1] + m[2] * local[2] + m[3] * local[3];
+    } else {
+        _localToWorld[3] = local;
+    }
 }
 
 const Mat4& Transform::WorldToLocal() const {
@@ -66,20 +139,6 @@ const Mat4& Transform::WorldToLocal() const {
         _inverseStale = false;
     }
     return _worldToLocal;
-}
-
-Vec3 Transform::Position() const {
-    return Vec3(LocalToWorld()[3]);
-}
-
-Quat Transform::Rotation() const {
-    Refresh();
-    return _worldRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-    if (_parent == nullptr) return _localScale;
-    return _parent->LossyScale() * _localScale;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -165,8 +224,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         parent->_children.push_back(this);
         if (_collidersBelow > 0) parent->AddColliders(_collidersBelow);
     }
-    _dirty = false; // force MarkDirty to walk the subtree
-    MarkDirty();
+    _stale = Stale::NONE; // force MarkDirty to walk the subtree
+    MarkDirty(Stale::ALL);
     NotifyPhysics();
 
     if (keepWorld) {

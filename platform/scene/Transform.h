@@ -34,15 +34,21 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
 
     // World placement.
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Quat Rotation() const {
+        Refresh();
+        return _worldRotation;
+    }
     // The world scale as far as a scale can express it (exact without rotated non-uniform scale).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return _parent == nullptr ? _localScale : _parent->LossyScale() * _localScale; }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        Refresh();
+        return _localToWorld;
+    }
     // Inverted once per change of the world matrix, however often it is asked for.
     const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
@@ -65,10 +71,29 @@ private:
     friend class World;
     friend class PhysicsWorld;
     friend class UiSystem;
-    void MarkDirty();
+    // How much of the cached world placement is out of date. Ordered: a transform is at least as
+    // stale as its parent.
+    enum class Stale : uint8_t {
+        NONE,
+        TRANSLATION, // only the translation column: the local or an ancestor's position moved
+        ALL,
+    };
+    void MarkDirty(Stale level);
     // Tells the physics that the colliders of this subtree may have moved.
     void NotifyPhysics();
-    void Refresh() const;
+    // Reads of a fresh placement, by far the most common, cost a test.
+    void Refresh() const {
+        if (_stale != Stale::NONE) RefreshStale();
+    }
+    void RefreshStale() const;
+    // The rotation and scale columns of _localToWorld still hold after translations moved.
+    bool ColumnsHold() const;
+    uint8_t TranslationSigns() const;
+    static uint8_t SignsOf(const Vec4& translation);
+    // The rotation and scale columns too: they changed, or the parent's signs did.
+    void RefreshColumns(const Mat4* parentToWorld) const;
+    void RefreshAll(const Mat4* parentToWorld) const;
+    void RefreshTranslation(const Mat4* parentToWorld) const;
     void DetachFromParent();
     // Counts colliders joining or leaving this subtree on this transform and each ancestor.
     void AddColliders(uint32_t count);
@@ -81,8 +106,20 @@ private:
     Quat _localRotation = math::Identity();
     Vec3 _localScale{1.0f};
 
-    // Cache; a dirty transform implies dirty descendants.
-    mutable bool _dirty = true;
+    // Cache; a stale transform implies descendants at least as stale.
+    mutable Stale _stale = Stale::ALL;
+    // Every descendant is at least this stale (a marked subtree need not be walked again). A
+    // refresh clears it on the parent; marking a subtree walks all of it before setting it.
+    mutable Stale _descendantsStale = Stale::NONE;
+    // The sign bits of the translation column of _localToWorld, or NOT_FINITE, worked out when a
+    // child first asks after a refresh (SIGNS_UNKNOWN until then); and the parent's as they were
+    // when the rotation and scale columns were last worked out. Those columns add the parent's
+    // translation times a zero, whose sign can decide the sign of a zero result: a translation
+    // that moves without changing signs leaves them bit for bit as they are.
+    static constexpr uint8_t NOT_FINITE = 0x10; // an infinity or a NaN times zero is a NaN
+    static constexpr uint8_t SIGNS_UNKNOWN = 0x20;
+    mutable uint8_t _translationSigns = SIGNS_UNKNOWN;
+    mutable uint8_t _parentSignsUsed = 0;
     mutable bool _inverseStale = true; // _worldToLocal is not the inverse of _localToWorld
     mutable Mat4 _localToWorld{1.0f};
     mutable Mat4 _worldToLocal{1.0f};

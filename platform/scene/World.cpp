@@ -429,6 +429,7 @@ void World::DestroyEverything() {
     _graveyard.clear();
     _objects.clear();
     _instances.Clear();
+    _mainCamera.Reset();
 }
 
 } // namespace platform

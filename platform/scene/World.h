@@ -103,6 +103,9 @@ public:
     AudioFacility& GetAudio() { return *_audio; }
     Analytics& GetAnalytics() { return *_services.analytics; }
     SingleInstances& Instances() { return _instances; }
+    // The camera Camera::SetMain published: a slot of its own rather than one of Instances(),
+    // since signs and buttons ask for it every frame.
+    Ref<Component>& MainCameraSlot() { return _mainCamera; }
     const ObjectTable& Table() const { return _table; }
     // Where the world's objects and components live; small lists that come and go with them
     // (ObjectAllocator) may live there too.
@@ -137,6 +140,7 @@ private:
     Log _log;
     Pointer _pointer;
     SingleInstances _instances;
+    Ref<Component> _mainCamera;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<SequenceRunner> _sequences;
     std::unique_ptr<InvokeScheduler> _invokes;

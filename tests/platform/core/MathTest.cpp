@@ -1,5 +1,7 @@
 #include "platform/core/Math.h"
 
+#include "platform/core/SameBits.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -54,6 +56,27 @@ TEST(Math, ToEulerGivesTheUsualNumbersWhereTheyAreUnique) {
     EXPECT_NEAR(e.x, 360.0f - 61.311f, 1e-2f);
     EXPECT_NEAR(e.y, 360.0f - 101.988f, 1e-2f);
     EXPECT_NEAR(e.z, 57.02f, 1e-2f);
+}
+
+// Placements feed hashed runs: Compose must give glm's bits exactly, signed zeros under negative
+// scales included.
+TEST(Math, ComposeGivesTheBitsOfRotateThenScaleColumns) {
+    const Quat rotations[] = {math::Identity(), math::FromEuler({0, 90, 0}), math::FromEuler({10, 20, 30}),
+                              glm::normalize(Quat(-0.3f, 0.5f, -0.7f, 0.1f)), Quat(1.0f, -0.0f, 0.0f, -0.0f)};
+    const Vec3 scales[] = {Vec3(1.0f), Vec3(2.0f, -3.0f, 0.5f), Vec3(0.0f, -0.0f, 1.0f), Vec3(-1.0f)};
+    const Vec3 position(-0.0f, 4.25f, -7.5f);
+    for (const Quat& q : rotations) {
+        for (const Vec3& s : scales) {
+            Mat4 expected = glm::mat4_cast(q);
+            expected[0] *= s.x;
+            expected[1] *= s.y;
+            expected[2] *= s.z;
+            expected[3] = Vec4(position, 1.0f);
+            EXPECT_TRUE(SameBits(math::Compose(position, q, s), expected))
+                << "rotation (" << q.w << ", " << q.x << ", " << q.y << ", " << q.z << ") scale (" << s.x
+                << ", " << s.y << ", " << s.z << ")";
+        }
+    }
 }
 
 TEST(Math, WrapDegrees) {
