@@ -116,6 +116,7 @@ GameObject& World::CreateObject(std::string_view name, Transform* parent) {
         ref._transform._parent = parent;
         parent->_children.push_back(&ref._transform);
         ref._activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
+        _ui->WalkChanged(*parent);
     }
     return ref;
 }
@@ -178,6 +179,7 @@ GameObject* World::Find(const std::string& name) const {
 
 void World::OnComponentAttached(Component& component, bool hasUpdate, bool hasStart) {
     ++_hierarchyVersion;
+    _ui->WalkChanged(component.GetTransform());
     _table.Register(component, *this);
     component._hasUpdate = hasUpdate;
     component._started = !hasStart;
@@ -227,11 +229,15 @@ void World::OnComponentEnabledChanged(Component& component) {
 void World::OnActiveChanged(GameObject& object) {
     ++_activationVersion;
     const Transform* parent = object._transform._parent;
+    // The object is reached by the UI's layout walk, or stops being, only if its parent is.
+    if (parent != nullptr) _ui->WalkChanged(*parent);
     RefreshActive(object, parent == nullptr || parent->GetGameObject()._activeInHierarchy);
 }
 
 void World::OnParentChanged(GameObject& object) {
     ++_hierarchyVersion;
+    // The walk that reached it at its old place, if one did, loses it; the new parent's gains it.
+    _ui->WalkChanged(object._transform);
     OnActiveChanged(object);
 }
 
@@ -378,6 +384,7 @@ void World::RunDestruction() {
 }
 
 void World::DestroyNow(GameObject& object) {
+    _ui->WalkChanged(object._transform);
     object._destroyed = true;
     object._markedForDestroy = true;
     // Children first, in order. Each one leaves the list as it is destroyed, so the next one moves
