@@ -179,7 +179,7 @@ GameObject* World::Find(const std::string& name) const {
 
 void World::OnComponentAttached(Component& component, bool hasUpdate, bool hasStart) {
     ++_hierarchyVersion;
-    _ui->WalkChanged(component.GetTransform());
+    _ui->ComponentAttached(component);
     _table.Register(component, *this);
     component._hasUpdate = hasUpdate;
     component._started = !hasStart;
@@ -228,17 +228,43 @@ void World::OnComponentEnabledChanged(Component& component) {
 
 void World::OnActiveChanged(GameObject& object) {
     ++_activationVersion;
+    if (object._canvasesBelow > 0) _ui->CanvasChanged();
     const Transform* parent = object._transform._parent;
     // The object is reached by the UI's layout walk, or stops being, only if its parent is.
     if (parent != nullptr) _ui->WalkChanged(*parent);
     RefreshActive(object, parent == nullptr || parent->GetGameObject()._activeInHierarchy);
 }
 
-void World::OnParentChanged(GameObject& object) {
+void World::OnParentChanged(GameObject& object, Transform* oldParent) {
     ++_hierarchyVersion;
+    if (object._canvasesBelow > 0) {
+        RemoveCanvases(oldParent, object._canvasesBelow);
+        AddCanvases(object._transform._parent, object._canvasesBelow);
+    }
     // The walk that reached it at its old place, if one did, loses it; the new parent's gains it.
     _ui->WalkChanged(object._transform);
     OnActiveChanged(object);
+}
+
+void World::CountCanvas(GameObject& object, int change) {
+    if (change > 0) {
+        AddCanvases(&object._transform, static_cast<uint32_t>(change));
+    } else {
+        RemoveCanvases(&object._transform, static_cast<uint32_t>(-change));
+    }
+}
+
+void World::AddCanvases(Transform* from, uint32_t count) {
+    for (Transform* t = from; t != nullptr; t = t->_parent)
+        t->_gameObject->_canvasesBelow += count;
+}
+
+void World::RemoveCanvases(Transform* from, uint32_t count) {
+    for (Transform* t = from; t != nullptr; t = t->_parent) {
+        BAKELINE_ASSERT(t->_gameObject->_canvasesBelow >= count,
+                        "canvas count of '" + t->_gameObject->name + "' below zero");
+        t->_gameObject->_canvasesBelow -= count;
+    }
 }
 
 void World::RefreshActive(GameObject& object, bool parentActive) {

@@ -110,13 +110,18 @@ public:
     const ObjectMemory& Memory() const { return _memory; }
 
     // Engine-internal notifications.
-    void OnParentChanged(GameObject& object);
+    void OnParentChanged(GameObject& object, Transform* oldParent);
     void OnComponentAttached(Component& component, bool hasUpdate, bool hasStart);
     void OnComponentEnabledChanged(Component& component);
     void OnActiveChanged(GameObject& object);
+    // A canvas joined (+1) or left (-1) the UI system on this object: the counts of canvases at and
+    // below the object and its ancestors follow.
+    void CountCanvas(GameObject& object, int change);
 
 private:
     void RefreshActive(GameObject& object, bool parentActive);
+    static void AddCanvases(Transform* from, uint32_t count);
+    static void RemoveCanvases(Transform* from, uint32_t count);
     void UpdateLive(Component& component);
     void RunStarts();
     void RunUpdates();

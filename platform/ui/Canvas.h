@@ -33,7 +33,26 @@ public:
     static constexpr float REFERENCE_WIDTH = 1080.0f;
     static constexpr float REFERENCE_HEIGHT = 1920.0f;
 
-    CanvasSpace space = CanvasSpace::Screen;
+    // Reads and assigns like a CanvasSpace; an assignment that changes it tells the UI system,
+    // which fits the screen-space canvases only.
+    class Space {
+    public:
+        Space(Canvas& owner, CanvasSpace value) : _owner(&owner), _value(value) {}
+        Space(const Space&) = delete;
+        Space& operator=(CanvasSpace value);
+        // Copies the value only: the setting stays with its own canvas.
+        Space& operator=(const Space& other) {
+            if (this != &other) *this = other._value;
+            return *this;
+        }
+        operator CanvasSpace() const { return _value; }
+
+    private:
+        Canvas* _owner;
+        CanvasSpace _value;
+    };
+
+    Space space{*this, CanvasSpace::Screen};
     int sortOrder = 0;
     bool overrideSorting = false;
     Vec2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};

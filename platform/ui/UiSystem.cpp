@@ -108,6 +108,9 @@ UiSystem::UiSystem(World& world) : _world(world) {
     _freeSlots.reserve(64);
     _order.reserve(64);
     _lastOrder.reserve(64);
+    _screenOrder.reserve(16);
+    _pending.reserve(64);
+    _working.reserve(64);
     _layingOut.reserve(1024);
 }
 
@@ -129,11 +132,13 @@ void UiSystem::Register(Canvas& canvas) {
         canvas._slot = _freeSlots.back();
         _freeSlots.pop_back();
     }
+    _world.CountCanvas(canvas.GetGameObject(), 1);
     LayoutBlock& block = _blocks[canvas._slot];
     block.canvas = &canvas;
     block.rect = canvas.GetComponent<RectTransform>();
     block.inOrder = false;
     Unlist(block);
+    Pend(canvas._slot, true);
     _orderStale = true;
 }
 
@@ -142,6 +147,7 @@ void UiSystem::Unregister(Canvas& canvas) {
     _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(),
                                    [&gone](const Ref<Canvas>& c) { return c.SameAs(gone) || !c; }),
                     _canvases.end());
+    _world.CountCanvas(canvas.GetGameObject(), -1);
     LayoutBlock& block = _blocks[canvas._slot];
     block.canvas = nullptr;
     block.rect = nullptr;
@@ -166,8 +172,21 @@ bool UiSystem::ScreenUsable(Vec2 screenSize) {
     return false;
 }
 
+void UiSystem::CanvasChanged() {
+    _orderStale = true;
+}
+
+void UiSystem::ComponentAttached(const Component& component) {
+    WalkChanged(component.GetTransform());
+    // Created canvases count themselves; one still being built already makes those below it nested.
+    if (component.GetGameObject().GetComponent<Canvas>() == &component) _orderStale = true;
+}
+
 void UiSystem::TouchBlock(uint32_t slot) {
-    if (Canvas* canvas = _blocks[slot].canvas) ++canvas->_version;
+    Canvas* canvas = _blocks[slot].canvas;
+    if (canvas == nullptr) return;
+    ++canvas->_version;
+    Pend(slot, false);
 }
 
 // The entries keep their room: a canvas listed again takes nothing from the heap.
@@ -179,30 +198,34 @@ void UiSystem::Unlist(LayoutBlock& block) {
     block.marked.clear();
 }
 
-// Which canvases are roots and active changes only with an activation (a re-parent counts as one)
-// or with a canvas coming or going.
+// Which canvases are roots and active changes only with a canvas coming or going, or a subtree
+// holding one switched or moved.
 void UiSystem::RefreshOrder() {
-    const uint64_t activation = _world.ActivationVersion();
-    if (!_orderStale && activation == _orderActivation) return;
+    if (!_orderStale) return;
     _lastOrder.swap(_order);
     _order.clear();
-    for (const uint32_t slot : _lastOrder)
-        _blocks[slot].inOrder = false;
+    _screenOrder.clear();
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* canvas = ref.Get();
         if (canvas == nullptr || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsRoot()) continue;
-        LayoutBlock& block = _blocks[canvas->_slot];
-        // A canvas coming back may have missed passes of everything (_layoutChanged).
-        if (!block.inOrder) block.changed = true;
-        block.inOrder = true;
+        _blocks[canvas->_slot].staying = true;
         _order.push_back(canvas->_slot);
+        if (canvas->space == CanvasSpace::Screen) _screenOrder.push_back(canvas->_slot);
     }
-    // A canvas that went under another one had its subtree walked, and so claimed, by that one.
     for (const uint32_t slot : _lastOrder) {
         LayoutBlock& block = _blocks[slot];
-        if (!block.inOrder && block.canvas != nullptr && !block.canvas->IsRoot()) Unlist(block);
+        if (block.staying) continue;
+        block.inOrder = false;
+        // One that went under another canvas had its subtree walked, and so claimed, by that one.
+        if (block.canvas != nullptr && !block.canvas->IsRoot()) Unlist(block);
     }
-    _orderActivation = activation;
+    for (const uint32_t slot : _order) {
+        LayoutBlock& block = _blocks[slot];
+        block.staying = false;
+        if (block.inOrder) continue;
+        block.inOrder = true;
+        Pend(slot, true); // one coming back has missed the passes while it was away
+    }
     _orderStale = false;
 }
 
@@ -244,32 +267,43 @@ void UiSystem::LayOut() {
     const Vec2 screenSize = _world.Input().screenSize;
     const bool fit = ScreenUsable(screenSize);
     RefreshOrder();
-    for (const uint32_t slot : _order) {
-        const LayoutBlock& block = _blocks[slot];
-        if (!block.listed || block.listedVersion != block.canvas->_version) ListBlock(slot);
-    }
     // Fitting a root canvas reads nothing that laying out another one writes, so all are fitted
     // first; a fit that changes a canvas's rectangle marks the layout through its fields.
     if (fit) {
-        for (const uint32_t slot : _order) {
-            Canvas& canvas = *_blocks[slot].canvas;
-            if (canvas.space == CanvasSpace::Screen) canvas.FitScreen(screenSize);
-        }
+        for (const uint32_t slot : _screenOrder)
+            _blocks[slot].canvas->FitScreen(screenSize);
     }
-    for (const uint32_t slot : _order) {
-        LayoutBlock& block = _blocks[slot];
-        if (_layoutChanged || block.changed) {
+    // Only the blocks that something touched are looked at; a steady frame looks at none.
+    _working.swap(_pending);
+    for (const uint32_t slot : _working)
+        LayOutBlock(_blocks[slot], slot);
+    _working.clear();
+}
+
+void UiSystem::Pend(uint32_t slot, bool changed) {
+    LayoutBlock& block = _blocks[slot];
+    block.changed = block.changed || changed;
+    if (block.pending) return;
+    block.pending = true;
+    _pending.push_back(slot);
+}
+
+void UiSystem::LayOutBlock(LayoutBlock& block, uint32_t slot) {
+    if (block.inOrder) {
+        if (!block.listed || block.listedVersion != block.canvas->_version) ListBlock(slot);
+        if (block.changed) {
             LayOutEntries(block, block.rect->LocalRect(), 0, static_cast<uint32_t>(block.entries.size()));
         } else if (!block.marked.empty()) {
             LayOutMarked(block, block.rect->LocalRect());
         }
-        // The pass's own placements marked entries again; they are recorded in the entries already.
-        for (const uint32_t entry : block.marked)
-            block.entries[entry].marked = false;
-        block.marked.clear();
         block.changed = false;
     }
-    _layoutChanged = false;
+    // The pass's own placements marked entries again; they are recorded in the entries already. A
+    // block out of the order is looked at whole when it comes back (RefreshOrder).
+    for (const uint32_t entry : block.marked)
+        block.entries[entry].marked = false;
+    block.marked.clear();
+    block.pending = false;
 }
 
 // Only the subtrees of the marked entries can differ from the last pass: an entry outside them
@@ -312,11 +346,20 @@ void UiSystem::RectChanged(const RectTransform& rect) {
         const uint32_t entry = transform._layoutEntry;
         // A transform may hold the place of a walk it is no longer part of.
         if (entry < block.entries.size() && block.entries[entry].rect == &rect) {
-            MarkEntry(block, entry);
+            MarkEntry(slot, entry);
             return;
         }
     }
-    _layoutChanged = true;
+    // Not on a list: it is read only as the rectangle of a root canvas or of a root canvas's parent.
+    PendCanvasOn(transform);
+    for (const Transform* child : transform.Children())
+        PendCanvasOn(*child);
+}
+
+void UiSystem::PendCanvasOn(const Transform& transform) {
+    const Canvas* canvas = transform.GetGameObject().GetComponent<Canvas>();
+    // One not created yet is looked at whole when it is (Register).
+    if (canvas != nullptr && canvas->_sequence != 0) Pend(canvas->_slot, true);
 }
 
 void UiSystem::CollectVisible(std::vector<UiElement>& out) const {

@@ -119,7 +119,7 @@ public:
     // layout walk that reached it put it (a moved transform that is no longer there only costs
     // the pass a look at a rectangle that is as it was).
     void LocalMoved(uint32_t listing, uint32_t entry) {
-        if (listing - 1 < _blocks.size()) MarkEntry(_blocks[listing - 1], entry);
+        if (listing - 1 < _blocks.size()) MarkEntry(listing - 1, entry);
     }
     // What the layout walk finds under this transform may have changed: a child came or went, was
     // switched on or off, or the transform itself gained a component or is leaving. Only the canvas
@@ -128,13 +128,17 @@ public:
     void WalkChanged(const Transform& transform) {
         if (transform._layoutListing - 1 < _blocks.size()) TouchBlock(transform._layoutListing - 1);
     }
+    // A component was attached: a rectangle may join a walk, a canvas may make others nested.
+    void ComponentAttached(const Component& component);
 
     // The shown elements, bottom first (the renderer draws them in this order).
     void CollectVisible(std::vector<UiElement>& out) const;
 
-    // Canvases announce themselves when created and leave when destroyed.
+    // Canvases announce themselves when created and leave when destroyed, and say when their space
+    // changes (or a subtree with one is moved or switched, which the world says).
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
+    void CanvasChanged();
     const std::vector<Ref<Canvas>>& Canvases() const { return _canvases; }
 
 private:
@@ -167,6 +171,8 @@ private:
         RectTransform* rect = nullptr;
         bool listed = false;  // the entries are the walk of the canvas at listedVersion
         bool inOrder = false; // in _order
+        bool pending = false; // in _pending
+        bool staying = false; // in the order being made (RefreshOrder)
         bool changed = true;  // an input of any entry may have changed since the last pass
         uint64_t listedVersion = 0;
         std::vector<LayoutEntry> entries;
@@ -174,13 +180,19 @@ private:
         std::vector<uint32_t> marked; // entries whose own inputs may have changed since then
     };
     void TouchBlock(uint32_t slot);
-    static void MarkEntry(LayoutBlock& block, uint32_t entry) {
+    void MarkEntry(uint32_t slot, uint32_t entry) {
+        LayoutBlock& block = _blocks[slot];
         if (entry >= block.entries.size()) return;
         LayoutEntry& e = block.entries[entry];
         if (e.marked) return;
         e.marked = true;
         block.marked.push_back(entry);
+        Pend(slot, false);
     }
+    // Puts the block on the next pass's list; `changed`: all its entries are to be looked at.
+    void Pend(uint32_t slot, bool changed);
+    void LayOutBlock(LayoutBlock& block, uint32_t slot);
+    void PendCanvasOn(const Transform& transform);
     static void Unlist(LayoutBlock& block);
     // The root canvases active in the hierarchy, in the order of _canvases.
     void RefreshOrder();
@@ -197,12 +209,13 @@ private:
     std::vector<UiElement> _scratch;  // reused by every hit test
     std::vector<LayoutBlock> _blocks; // by canvas slot
     std::vector<uint32_t> _freeSlots;
-    std::vector<uint32_t> _order;     // slots of the root canvases active in the hierarchy
-    std::vector<uint32_t> _lastOrder; // the order before the last refresh
-    bool _orderStale = true;          // a canvas came or went since the order was made
-    uint64_t _orderActivation = 0;    // the world's activation version the order was made at
-    bool _layoutChanged = true;       // an input of an entry of any block may have changed
-    std::vector<uint32_t> _layingOut; // the marked entries a pass works through
+    std::vector<uint32_t> _order;       // slots of the root canvases active in the hierarchy
+    std::vector<uint32_t> _lastOrder;   // the order before the last refresh
+    std::vector<uint32_t> _screenOrder; // the screen-space ones among them
+    std::vector<uint32_t> _pending;     // blocks something touched since the last pass
+    std::vector<uint32_t> _working;     // the pending blocks a pass works through
+    bool _orderStale = true;            // a canvas came or went since the order was made
+    std::vector<uint32_t> _layingOut;   // the marked entries a pass works through
     Ref<Button> _pressed;
     bool _wasHeld = false;
     bool _pressTaken = false;
