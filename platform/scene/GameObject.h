@@ -60,6 +60,7 @@ public:
 
 private:
     friend class World;
+    friend class UiSystem;
     void AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasStart);
 
     Transform _transform;

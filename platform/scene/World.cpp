@@ -70,6 +70,7 @@ World::World(WorldServices services) : _services(std::move(services)), _random(_
     _pendingAwake.reserve(256);
     _pendingStart.reserve(256);
     _delayedDestroy.reserve(256);
+    _dueNow.reserve(64);
     _destroyQueue.reserve(256);
     _graveyard.reserve(256);
     _spareNames.reserve(SPARE_NAMES);
@@ -163,7 +164,9 @@ void World::KeepRoomAfterBuild() {
 void World::Destroy(GameObject* object, float delay) {
     if (object == nullptr || object->_destroyed) return;
     if (delay > 0.0f) {
-        _delayedDestroy.push_back({Ref<GameObject>(object), _time.time + static_cast<double>(delay)});
+        _delayedDestroy.push_back(
+            {Ref<GameObject>(object), _time.time + static_cast<double>(delay), _delayedSequence++});
+        std::push_heap(_delayedDestroy.begin(), _delayedDestroy.end(), LaterDue);
         return;
     }
     if (object->_markedForDestroy) return;
@@ -372,20 +375,25 @@ void World::RunUpdates() {
     }
 }
 
+bool World::LaterDue(const DelayedDestroy& a, const DelayedDestroy& b) {
+    return a.due > b.due || (a.due == b.due && a.sequence > b.sequence);
+}
+
 void World::RunDestruction() {
-    if (!_delayedDestroy.empty()) {
-        size_t keep = 0;
-        for (size_t i = 0; i < _delayedDestroy.size(); ++i) {
-            DelayedDestroy& d = _delayedDestroy[i];
-            GameObject* o = d.object.Get();
-            if (o == nullptr || o->_destroyed) continue;
-            if (_time.IsDue(d.due)) {
-                Destroy(o);
-                continue;
-            }
-            _delayedDestroy[keep++] = d;
-        }
-        _delayedDestroy.resize(keep);
+    // The ones due are destroyed in the order they were asked for.
+    _dueNow.clear();
+    while (!_delayedDestroy.empty() && _time.IsDue(_delayedDestroy.front().due)) {
+        std::pop_heap(_delayedDestroy.begin(), _delayedDestroy.end(), LaterDue);
+        _dueNow.push_back(std::move(_delayedDestroy.back()));
+        _delayedDestroy.pop_back();
+    }
+    if (_dueNow.size() > 1) {
+        std::sort(_dueNow.begin(), _dueNow.end(),
+                  [](const DelayedDestroy& a, const DelayedDestroy& b) { return a.sequence < b.sequence; });
+    }
+    for (const DelayedDestroy& d : _dueNow) {
+        GameObject* o = d.object.Get();
+        if (o != nullptr && !o->_destroyed) Destroy(o);
     }
     // OnDestroy hooks may destroy more; the queue grows while it is walked.
     for (size_t i = 0; i < _destroyQueue.size(); ++i) {
@@ -397,14 +405,23 @@ void World::RunDestruction() {
     _anyDestroyed = false;
 
     auto dead = [](const Component* c) { return c->_destroyed; };
-    _updatables.erase(std::remove_if(_updatables.begin(), _updatables.end(), dead), _updatables.end());
-    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead),
-                        _pendingStart.end());
-    _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead),
-                        _pendingAwake.end());
-    _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
-    for (size_t i = 0; i < _objects.size(); ++i)
+    if (_updatableGone) {
+        _updatables.erase(std::remove_if(_updatables.begin(), _updatables.end(), dead), _updatables.end());
+    }
+    if (_unstartedGone) {
+        _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead),
+                            _pendingStart.end());
+        _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead),
+                            _pendingAwake.end());
+    }
+    _updatableGone = false;
+    _unstartedGone = false;
+    // The objects before the first one destroyed stay where they are.
+    const auto firstHole = _objects.begin() + static_cast<std::ptrdiff_t>(_firstHole);
+    _objects.erase(std::remove(firstHole, _objects.end(), nullptr), _objects.end());
+    for (size_t i = _firstHole; i < _objects.size(); ++i)
         _objects[i]->_ownerIndex = i;
+    _firstHole = _objects.size();
     KeepSpares();
     _graveyard.clear();
 }
@@ -432,6 +449,8 @@ void World::DestroyNow(GameObject& object) {
         }
         if (c._created) c.OnDestroy();
         c._destroyed = true;
+        _updatableGone = _updatableGone || c._hasUpdate;
+        _unstartedGone = _unstartedGone || !c._started || !c._created;
         _table.Unregister(c);
     }
     object._transform.DetachFromParent();
@@ -441,6 +460,7 @@ void World::DestroyNow(GameObject& object) {
     _table.Unregister(object._transform);
     _table.Unregister(object);
     _anyDestroyed = true;
+    _firstHole = std::min(_firstHole, object._ownerIndex);
     ++_objectsGone;
     ++_hierarchyVersion;
     _graveyard.push_back(std::move(_objects[object._ownerIndex]));

@@ -126,6 +126,8 @@ private:
     void RunStarts();
     void RunUpdates();
     void RunDestruction();
+    struct DelayedDestroy;
+    static bool LaterDue(const DelayedDestroy& a, const DelayedDestroy& b);
     void DestroyNow(GameObject& object);
     void DestroyEverything();
     void FlushStore();
@@ -159,8 +161,12 @@ private:
     struct DelayedDestroy {
         Ref<GameObject> object;
         double due;
+        uint64_t sequence; // order of the calls, which the ones due in one frame keep
     };
+    // A heap, soonest due on top: a frame looks only at the ones that are due.
     std::vector<DelayedDestroy> _delayedDestroy;
+    std::vector<DelayedDestroy> _dueNow;
+    uint64_t _delayedSequence = 0;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<std::string> _spareNames; // the name buffers of destroyed objects, for new ones
@@ -172,6 +178,11 @@ private:
     double _physicsAccumulator = 0.0;
     int _buildDepth = 0;
     bool _anyDestroyed = false;
+    // What the destroyed objects of a frame leave behind: the lowest place they left in _objects,
+    // and whether components with per-frame work, or not created or started yet, went with them.
+    size_t _firstHole = ~size_t{0};
+    bool _updatableGone = false;
+    bool _unstartedGone = false;
     bool _storeFailing = false;
 };
 

@@ -139,14 +139,33 @@ void UiSystem::Register(Canvas& canvas) {
     block.inOrder = false;
     Unlist(block);
     Pend(canvas._slot, true);
-    _orderStale = true;
+    // With no canvas below it, it changes no other canvas's place: it only joins the order, last
+    // as in _canvases, when it is a root and shown.
+    const GameObject& object = canvas.GetGameObject();
+    if (_orderStale || object._canvasesBelow != 1) {
+        _orderStale = true;
+    } else if (object.ActiveInHierarchy() && canvas.IsRoot()) {
+        block.inOrder = true;
+        _order.push_back(canvas._slot);
+        if (canvas.space == CanvasSpace::Screen) _screenOrder.push_back(canvas._slot);
+    }
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
     const Ref<Canvas> gone(canvas);
-    _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(),
-                                   [&gone](const Ref<Canvas>& c) { return c.SameAs(gone) || !c; }),
-                    _canvases.end());
+    const auto listed = std::find_if(_canvases.begin(), _canvases.end(),
+                                     [&gone](const Ref<Canvas>& c) { return c.SameAs(gone); });
+    if (listed != _canvases.end()) _canvases.erase(listed);
+    // With no canvas below it, it changes no other canvas's place: it only leaves the order.
+    if (!_orderStale && canvas.GetGameObject()._canvasesBelow == 1) {
+        if (_blocks[canvas._slot].inOrder) {
+            _order.erase(std::find(_order.begin(), _order.end(), canvas._slot));
+            const auto screen = std::find(_screenOrder.begin(), _screenOrder.end(), canvas._slot);
+            if (screen != _screenOrder.end()) _screenOrder.erase(screen);
+        }
+    } else {
+        _orderStale = true;
+    }
     _world.CountCanvas(canvas.GetGameObject(), -1);
     LayoutBlock& block = _blocks[canvas._slot];
     block.canvas = nullptr;
@@ -154,7 +173,6 @@ void UiSystem::Unregister(Canvas& canvas) {
     block.inOrder = false;
     Unlist(block);
     _freeSlots.push_back(canvas._slot);
-    _orderStale = true; // its slot leaves the order before the next pass reads it
 }
 
 bool UiSystem::ScreenUsable(Vec2 screenSize) {
@@ -179,7 +197,8 @@ void UiSystem::CanvasChanged() {
 void UiSystem::ComponentAttached(const Component& component) {
     WalkChanged(component.GetTransform());
     // Created canvases count themselves; one still being built already makes those below it nested.
-    if (component.GetGameObject().GetComponent<Canvas>() == &component) _orderStale = true;
+    const GameObject& object = component.GetGameObject();
+    if (object._canvasesBelow > 0 && object.GetComponent<Canvas>() == &component) _orderStale = true;
 }
 
 void UiSystem::TouchBlock(uint32_t slot) {
