@@ -384,7 +384,7 @@ void World::RunDestruction() {
     _dueNow.clear();
     while (!_delayedDestroy.empty() && _time.IsDue(_delayedDestroy.front().due)) {
         std::pop_heap(_delayedDestroy.begin(), _delayedDestroy.end(), LaterDue);
-        _dueNow.push_back(std::move(_delayedDestroy.back()));
+        _dueNow.push_back(_delayedDestroy.back());
         _delayedDestroy.pop_back();
     }
     if (_dueNow.size() > 1) {
