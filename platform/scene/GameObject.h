@@ -60,6 +60,7 @@ public:
 
 private:
     friend class World;
+    friend class UiSystem;
     void AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasStart);
 
     Transform _transform;
@@ -70,6 +71,9 @@ private:
     bool _markedForDestroy = false;
     bool _destroyed = false;
     size_t _ownerIndex = 0;
+    // Canvases of the UI system on this object and below it: switching or moving a subtree with
+    // none cannot change which canvases are the UI's roots.
+    uint32_t _canvasesBelow = 0;
 };
 
 // Whether a component type overrides a hook, so that components without per-frame work cost

@@ -218,6 +218,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
 
+    Transform* const oldParent = _parent;
     DetachFromParent();
     if (parent != nullptr) {
         _parent = parent;
@@ -236,7 +237,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetRotation(worldRotation);
         SetPosition(worldPosition);
     }
-    _gameObject->GetWorld().OnParentChanged(*_gameObject);
+    _gameObject->GetWorld().OnParentChanged(*_gameObject, oldParent);
 }
 
 } // namespace platform

@@ -129,9 +129,9 @@ private:
     // Colliders registered with the physics on this object and below it: a moved subtree with
     // none is not walked for them.
     uint32_t _collidersBelow = 0;
-    // The UI layout list this transform's rectangle was last put on (0: none): a move of a
-    // rectangle on the current list marks the layout for the next pass. Set by the list, which
-    // walks the hierarchy read-only.
+    // The UI layout walk that last reached this transform (0: none): a move of a rectangle on its
+    // list marks the layout for the next pass, and a change of the hierarchy here makes that walk
+    // again. Set by the walk, which reads the hierarchy only.
     mutable uint32_t _layoutListing = 0;
     mutable uint32_t _layoutEntry = 0; // its place on that list
 };

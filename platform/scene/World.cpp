@@ -70,6 +70,7 @@ World::World(WorldServices services) : _services(std::move(services)), _random(_
     _pendingAwake.reserve(256);
     _pendingStart.reserve(256);
     _delayedDestroy.reserve(256);
+    _dueNow.reserve(64);
     _destroyQueue.reserve(256);
     _graveyard.reserve(256);
     _spareNames.reserve(SPARE_NAMES);
@@ -116,6 +117,7 @@ GameObject& World::CreateObject(std::string_view name, Transform* parent) {
         ref._transform._parent = parent;
         parent->_children.push_back(&ref._transform);
         ref._activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
+        _ui->WalkChanged(*parent);
     }
     return ref;
 }
@@ -162,7 +164,9 @@ void World::KeepRoomAfterBuild() {
 void World::Destroy(GameObject* object, float delay) {
     if (object == nullptr || object->_destroyed) return;
     if (delay > 0.0f) {
-        _delayedDestroy.push_back({Ref<GameObject>(object), _time.time + static_cast<double>(delay)});
+        _delayedDestroy.push_back(
+            {Ref<GameObject>(object), _time.time + static_cast<double>(delay), _delayedSequence++});
+        std::push_heap(_delayedDestroy.begin(), _delayedDestroy.end(), LaterDue);
         return;
     }
     if (object->_markedForDestroy) return;
@@ -178,6 +182,7 @@ GameObject* World::Find(const std::string& name) const {
 
 void World::OnComponentAttached(Component& component, bool hasUpdate, bool hasStart) {
     ++_hierarchyVersion;
+    _ui->ComponentAttached(component);
     _table.Register(component, *this);
     component._hasUpdate = hasUpdate;
     component._started = !hasStart;
@@ -226,13 +231,43 @@ void World::OnComponentEnabledChanged(Component& component) {
 
 void World::OnActiveChanged(GameObject& object) {
     ++_activationVersion;
+    if (object._canvasesBelow > 0) _ui->CanvasChanged();
     const Transform* parent = object._transform._parent;
+    // The object is reached by the UI's layout walk, or stops being, only if its parent is.
+    if (parent != nullptr) _ui->WalkChanged(*parent);
     RefreshActive(object, parent == nullptr || parent->GetGameObject()._activeInHierarchy);
 }
 
-void World::OnParentChanged(GameObject& object) {
+void World::OnParentChanged(GameObject& object, Transform* oldParent) {
     ++_hierarchyVersion;
+    if (object._canvasesBelow > 0) {
+        RemoveCanvases(oldParent, object._canvasesBelow);
+        AddCanvases(object._transform._parent, object._canvasesBelow);
+    }
+    // The walk that reached it at its old place, if one did, loses it; the new parent's gains it.
+    _ui->WalkChanged(object._transform);
     OnActiveChanged(object);
+}
+
+void World::CountCanvas(GameObject& object, int change) {
+    if (change > 0) {
+        AddCanvases(&object._transform, static_cast<uint32_t>(change));
+    } else {
+        RemoveCanvases(&object._transform, static_cast<uint32_t>(-change));
+    }
+}
+
+void World::AddCanvases(Transform* from, uint32_t count) {
+    for (Transform* t = from; t != nullptr; t = t->_parent)
+        t->_gameObject->_canvasesBelow += count;
+}
+
+void World::RemoveCanvases(Transform* from, uint32_t count) {
+    for (Transform* t = from; t != nullptr; t = t->_parent) {
+        BAKELINE_ASSERT(t->_gameObject->_canvasesBelow >= count,
+                        "canvas count of '" + t->_gameObject->name + "' below zero");
+        t->_gameObject->_canvasesBelow -= count;
+    }
 }
 
 void World::RefreshActive(GameObject& object, bool parentActive) {
@@ -340,20 +375,25 @@ void World::RunUpdates() {
     }
 }
 
+bool World::LaterDue(const DelayedDestroy& a, const DelayedDestroy& b) {
+    return a.due > b.due || (a.due == b.due && a.sequence > b.sequence);
+}
+
 void World::RunDestruction() {
-    if (!_delayedDestroy.empty()) {
-        size_t keep = 0;
-        for (size_t i = 0; i < _delayedDestroy.size(); ++i) {
-            DelayedDestroy& d = _delayedDestroy[i];
-            GameObject* o = d.object.Get();
-            if (o == nullptr || o->_destroyed) continue;
-            if (_time.IsDue(d.due)) {
-                Destroy(o);
-                continue;
-            }
-            _delayedDestroy[keep++] = d;
-        }
-        _delayedDestroy.resize(keep);
+    // The ones due are destroyed in the order they were asked for.
+    _dueNow.clear();
+    while (!_delayedDestroy.empty() && _time.IsDue(_delayedDestroy.front().due)) {
+        std::pop_heap(_delayedDestroy.begin(), _delayedDestroy.end(), LaterDue);
+        _dueNow.push_back(_delayedDestroy.back());
+        _delayedDestroy.pop_back();
+    }
+    if (_dueNow.size() > 1) {
+        std::sort(_dueNow.begin(), _dueNow.end(),
+                  [](const DelayedDestroy& a, const DelayedDestroy& b) { return a.sequence < b.sequence; });
+    }
+    for (const DelayedDestroy& d : _dueNow) {
+        GameObject* o = d.object.Get();
+        if (o != nullptr && !o->_destroyed) Destroy(o);
     }
     // OnDestroy hooks may destroy more; the queue grows while it is walked.
     for (size_t i = 0; i < _destroyQueue.size(); ++i) {
@@ -365,19 +405,29 @@ void World::RunDestruction() {
     _anyDestroyed = false;
 
     auto dead = [](const Component* c) { return c->_destroyed; };
-    _updatables.erase(std::remove_if(_updatables.begin(), _updatables.end(), dead), _updatables.end());
-    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead),
-                        _pendingStart.end());
-    _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead),
-                        _pendingAwake.end());
-    _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
-    for (size_t i = 0; i < _objects.size(); ++i)
+    if (_updatableGone) {
+        _updatables.erase(std::remove_if(_updatables.begin(), _updatables.end(), dead), _updatables.end());
+    }
+    if (_unstartedGone) {
+        _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead),
+                            _pendingStart.end());
+        _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead),
+                            _pendingAwake.end());
+    }
+    _updatableGone = false;
+    _unstartedGone = false;
+    // The objects before the first one destroyed stay where they are.
+    const auto firstHole = _objects.begin() + static_cast<std::ptrdiff_t>(_firstHole);
+    _objects.erase(std::remove(firstHole, _objects.end(), nullptr), _objects.end());
+    for (size_t i = _firstHole; i < _objects.size(); ++i)
         _objects[i]->_ownerIndex = i;
+    _firstHole = _objects.size();
     KeepSpares();
     _graveyard.clear();
 }
 
 void World::DestroyNow(GameObject& object) {
+    _ui->WalkChanged(object._transform);
     object._destroyed = true;
     object._markedForDestroy = true;
     // Children first, in order. Each one leaves the list as it is destroyed, so the next one moves
@@ -399,6 +449,8 @@ void World::DestroyNow(GameObject& object) {
         }
         if (c._created) c.OnDestroy();
         c._destroyed = true;
+        _updatableGone = _updatableGone || c._hasUpdate;
+        _unstartedGone = _unstartedGone || !c._started || !c._created;
         _table.Unregister(c);
     }
     object._transform.DetachFromParent();
@@ -408,6 +460,7 @@ void World::DestroyNow(GameObject& object) {
     _table.Unregister(object._transform);
     _table.Unregister(object);
     _anyDestroyed = true;
+    _firstHole = std::min(_firstHole, object._ownerIndex);
     ++_objectsGone;
     ++_hierarchyVersion;
     _graveyard.push_back(std::move(_objects[object._ownerIndex]));

@@ -113,17 +113,24 @@ public:
     const ObjectMemory& Memory() const { return _memory; }
 
     // Engine-internal notifications.
-    void OnParentChanged(GameObject& object);
+    void OnParentChanged(GameObject& object, Transform* oldParent);
     void OnComponentAttached(Component& component, bool hasUpdate, bool hasStart);
     void OnComponentEnabledChanged(Component& component);
     void OnActiveChanged(GameObject& object);
+    // A canvas joined (+1) or left (-1) the UI system on this object: the counts of canvases at and
+    // below the object and its ancestors follow.
+    void CountCanvas(GameObject& object, int change);
 
 private:
     void RefreshActive(GameObject& object, bool parentActive);
+    static void AddCanvases(Transform* from, uint32_t count);
+    static void RemoveCanvases(Transform* from, uint32_t count);
     void UpdateLive(Component& component);
     void RunStarts();
     void RunUpdates();
     void RunDestruction();
+    struct DelayedDestroy;
+    static bool LaterDue(const DelayedDestroy& a, const DelayedDestroy& b);
     void DestroyNow(GameObject& object);
     void DestroyEverything();
     void FlushStore();
@@ -158,8 +165,12 @@ private:
     struct DelayedDestroy {
         Ref<GameObject> object;
         double due;
+        uint64_t sequence; // order of the calls, which the ones due in one frame keep
     };
+    // A heap, soonest due on top: a frame looks only at the ones that are due.
     std::vector<DelayedDestroy> _delayedDestroy;
+    std::vector<DelayedDestroy> _dueNow;
+    uint64_t _delayedSequence = 0;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<std::string> _spareNames; // the name buffers of destroyed objects, for new ones
@@ -171,6 +182,11 @@ private:
     double _physicsAccumulator = 0.0;
     int _buildDepth = 0;
     bool _anyDestroyed = false;
+    // What the destroyed objects of a frame leave behind: the lowest place they left in _objects,
+    // and whether components with per-frame work, or not created or started yet, went with them.
+    size_t _firstHole = ~size_t{0};
+    bool _updatableGone = false;
+    bool _unstartedGone = false;
     bool _storeFailing = false;
 };
 

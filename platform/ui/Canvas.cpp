@@ -10,6 +10,14 @@
 
 namespace platform {
 
+Canvas::Space& Canvas::Space::operator=(CanvasSpace value) {
+    if (value == _value) return *this;
+    _value = value;
+    // Before its creation the canvas is not in the UI system yet, which looks at it when it comes.
+    if (_owner->_sequence != 0) _owner->GetWorld().Ui().CanvasChanged();
+    return *this;
+}
+
 float Canvas::ScaleFactorFor(Vec2 screenSize, Vec2 reference) {
     return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
 }

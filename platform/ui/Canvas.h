@@ -33,7 +33,26 @@ public:
     static constexpr float REFERENCE_WIDTH = 1080.0f;
     static constexpr float REFERENCE_HEIGHT = 1920.0f;
 
-    CanvasSpace space = CanvasSpace::Screen;
+    // Reads and assigns like a CanvasSpace; an assignment that changes it tells the UI system,
+    // which fits the screen-space canvases only.
+    class Space {
+    public:
+        Space(Canvas& owner, CanvasSpace value) : _owner(&owner), _value(value) {}
+        Space(const Space&) = delete;
+        Space& operator=(CanvasSpace value);
+        // Copies the value only: the setting stays with its own canvas.
+        Space& operator=(const Space& other) {
+            if (this != &other) *this = other._value;
+            return *this;
+        }
+        operator CanvasSpace() const { return _value; }
+
+    private:
+        Canvas* _owner;
+        CanvasSpace _value;
+    };
+
+    Space space{*this, CanvasSpace::Screen};
     int sortOrder = 0;
     bool overrideSorting = false;
     Vec2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
@@ -55,12 +74,20 @@ public:
     // Order of creation among the canvases of the world (ties of sort order go to the later one).
     uint32_t Sequence() const { return _sequence; }
 
+    // Changes whenever what the layout walk of this root canvas finds may have changed: an object
+    // under it made, destroyed, re-parented, switched on or off, or given a component. Changes
+    // anywhere else (the scene, other canvases, inactive subtrees) leave it as it is, and so leave
+    // its layout list.
+    uint64_t Version() const { return _version; }
+
     void OnCreate() override;
     void OnDestroy() override;
 
 private:
     float _scaleFactor = 1.0f;
     uint32_t _sequence = 0;
+    uint32_t _slot = 0; // its layout block in the UI system
+    uint64_t _version = 0;
     // IsRoot as of a hierarchy version of the world (asked for every canvas every frame).
     mutable uint64_t _rootVersion = ~uint64_t{0};
     mutable bool _isRoot = true;

@@ -70,7 +70,7 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 }
 
 void RectTransform::InputsChanged() const {
-    GetWorld().Ui().RectChanged(GetTransform());
+    GetWorld().Ui().RectChanged(*this);
 }
 
 void RectTransform::Place(Vec2 reference) {

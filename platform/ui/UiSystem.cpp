@@ -104,10 +104,13 @@ bool Hits(const UiElement& element, Vec2 screenPoint, const Ray* ray, float scen
 UiSystem::UiSystem(World& world) : _world(world) {
     // Room for the largest screen (the shop with its tiles), so that opening it allocates nothing.
     _scratch.reserve(1024);
-    _layoutCanvases.reserve(64);
-    _layoutEntries.reserve(1024);
-    _layoutRects.reserve(1024);
-    _markedEntries.reserve(1024);
+    _blocks.reserve(64);
+    _freeSlots.reserve(64);
+    _order.reserve(64);
+    _lastOrder.reserve(64);
+    _screenOrder.reserve(16);
+    _pending.reserve(64);
+    _working.reserve(64);
     _layingOut.reserve(1024);
 }
 
@@ -122,15 +125,54 @@ Button* UiSystem::PressedButton() const {
 void UiSystem::Register(Canvas& canvas) {
     canvas._sequence = _nextSequence++;
     _canvases.push_back(Ref<Canvas>(canvas));
-    _listed = false;
+    if (_freeSlots.empty()) {
+        canvas._slot = static_cast<uint32_t>(_blocks.size());
+        _blocks.emplace_back();
+    } else {
+        canvas._slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    }
+    _world.CountCanvas(canvas.GetGameObject(), 1);
+    LayoutBlock& block = _blocks[canvas._slot];
+    block.canvas = &canvas;
+    block.rect = canvas.GetComponent<RectTransform>();
+    block.inOrder = false;
+    Unlist(block);
+    Pend(canvas._slot, true);
+    // With no canvas below it, it changes no other canvas's place: it only joins the order, last
+    // as in _canvases, when it is a root and shown.
+    const GameObject& object = canvas.GetGameObject();
+    if (_orderStale || object._canvasesBelow != 1) {
+        _orderStale = true;
+    } else if (object.ActiveInHierarchy() && canvas.IsRoot()) {
+        block.inOrder = true;
+        _order.push_back(canvas._slot);
+        if (canvas.space == CanvasSpace::Screen) _screenOrder.push_back(canvas._slot);
+    }
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
     const Ref<Canvas> gone(canvas);
-    _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(),
-                                   [&gone](const Ref<Canvas>& c) { return c.SameAs(gone) || !c; }),
-                    _canvases.end());
-    _listed = false;
+    const auto listed = std::find_if(_canvases.begin(), _canvases.end(),
+                                     [&gone](const Ref<Canvas>& c) { return c.SameAs(gone); });
+    if (listed != _canvases.end()) _canvases.erase(listed);
+    // With no canvas below it, it changes no other canvas's place: it only leaves the order.
+    if (!_orderStale && canvas.GetGameObject()._canvasesBelow == 1) {
+        if (_blocks[canvas._slot].inOrder) {
+            _order.erase(std::find(_order.begin(), _order.end(), canvas._slot));
+            const auto screen = std::find(_screenOrder.begin(), _screenOrder.end(), canvas._slot);
+            if (screen != _screenOrder.end()) _screenOrder.erase(screen);
+        }
+    } else {
+        _orderStale = true;
+    }
+    _world.CountCanvas(canvas.GetGameObject(), -1);
+    LayoutBlock& block = _blocks[canvas._slot];
+    block.canvas = nullptr;
+    block.rect = nullptr;
+    block.inOrder = false;
+    Unlist(block);
+    _freeSlots.push_back(canvas._slot);
 }
 
 bool UiSystem::ScreenUsable(Vec2 screenSize) {
@@ -148,49 +190,94 @@ bool UiSystem::ScreenUsable(Vec2 screenSize) {
     return false;
 }
 
-bool UiSystem::LayoutListStale() const {
-    return !_listed || _listedHierarchy != _world.HierarchyVersion() ||
-           _listedActivation != _world.ActivationVersion();
+void UiSystem::CanvasChanged() {
+    _orderStale = true;
 }
 
-// The walk the layout pass repeats: root canvases active in the hierarchy, then their subtrees
-// depth first, leaving out inactive objects and what is under them. Laying out moves transforms
-// only, so the list stays right for as long as the hierarchy and the activations do.
-void UiSystem::ListLayout() {
-    _layoutCanvases.clear();
-    _layoutEntries.clear();
-    if (++_listing == 0) _listing = 1; // 0 stands for no list
+void UiSystem::ComponentAttached(const Component& component) {
+    WalkChanged(component.GetTransform());
+    // Created canvases count themselves; one still being built already makes those below it nested.
+    const GameObject& object = component.GetGameObject();
+    if (object._canvasesBelow > 0 && object.GetComponent<Canvas>() == &component) _orderStale = true;
+}
+
+void UiSystem::TouchBlock(uint32_t slot) {
+    Canvas* canvas = _blocks[slot].canvas;
+    if (canvas == nullptr) return;
+    ++canvas->_version;
+    Pend(slot, false);
+}
+
+// The entries keep their room: a canvas listed again takes nothing from the heap.
+void UiSystem::Unlist(LayoutBlock& block) {
+    block.listed = false;
+    block.changed = true;
+    block.entries.clear();
+    block.rects.clear();
+    block.marked.clear();
+}
+
+// Which canvases are roots and active changes only with a canvas coming or going, or a subtree
+// holding one switched or moved.
+void UiSystem::RefreshOrder() {
+    if (!_orderStale) return;
+    _lastOrder.swap(_order);
+    _order.clear();
+    _screenOrder.clear();
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* canvas = ref.Get();
         if (canvas == nullptr || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsRoot()) continue;
-        const auto begin = static_cast<uint32_t>(_layoutEntries.size());
-        ListChildren(canvas->GetTransform(), CANVAS_RECT);
-        for (size_t i = begin; i < _layoutEntries.size(); ++i)
-            _layoutEntries[i].block = static_cast<uint32_t>(_layoutCanvases.size());
-        RectTransform* rect = canvas->GetComponent<RectTransform>();
-        _layoutCanvases.push_back(
-            {canvas, rect, rect->ParentRectTransform(), begin, static_cast<uint32_t>(_layoutEntries.size())});
+        _blocks[canvas->_slot].staying = true;
+        _order.push_back(canvas->_slot);
+        if (canvas->space == CanvasSpace::Screen) _screenOrder.push_back(canvas->_slot);
     }
-    _layoutRects.resize(_layoutEntries.size());
-    _layoutChanged = true;
-    _markedEntries.clear();
-    _listedHierarchy = _world.HierarchyVersion();
-    _listedActivation = _world.ActivationVersion();
-    _listed = true;
+    for (const uint32_t slot : _lastOrder) {
+        LayoutBlock& block = _blocks[slot];
+        if (block.staying) continue;
+        block.inOrder = false;
+        // One that went under another canvas had its subtree walked, and so claimed, by that one.
+        if (block.canvas != nullptr && !block.canvas->IsRoot()) Unlist(block);
+    }
+    for (const uint32_t slot : _order) {
+        LayoutBlock& block = _blocks[slot];
+        block.staying = false;
+        if (block.inOrder) continue;
+        block.inOrder = true;
+        Pend(slot, true); // one coming back has missed the passes while it was away
+    }
+    _orderStale = false;
 }
 
-void UiSystem::ListChildren(const Transform& parent, int32_t parentEntry) {
+// The walk the layout pass repeats for one root canvas: its subtree depth first, leaving out
+// inactive objects and what is under them. Laying out moves transforms only, so the list stays
+// right for as long as the canvas's version does.
+void UiSystem::ListBlock(uint32_t slot) {
+    LayoutBlock& block = _blocks[slot];
+    block.entries.clear();
+    block.marked.clear();
+    const Transform& root = block.canvas->GetTransform();
+    root._layoutListing = slot + 1;
+    root._layoutEntry = NO_ENTRY;
+    ListChildren(block, slot, root, CANVAS_RECT);
+    block.rects.resize(block.entries.size());
+    block.listedVersion = block.canvas->_version;
+    block.listed = true;
+    block.changed = true;
+}
+
+void UiSystem::ListChildren(LayoutBlock& block, uint32_t slot, const Transform& parent, int32_t parentEntry) {
     for (const Transform* child : parent.Children()) {
         if (!child->GetGameObject().ActiveSelf()) continue;
+        child->_layoutListing = slot + 1;
         if (RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>()) {
-            const auto entry = static_cast<int32_t>(_layoutEntries.size());
-            _layoutEntries.push_back({rect, parentEntry});
-            child->_layoutListing = _listing;
+            const auto entry = static_cast<int32_t>(block.entries.size());
+            block.entries.push_back({rect, parentEntry});
             child->_layoutEntry = static_cast<uint32_t>(entry);
-            ListChildren(*child, entry);
-            _layoutEntries[static_cast<size_t>(entry)].end = static_cast<uint32_t>(_layoutEntries.size());
+            ListChildren(block, slot, *child, entry);
+            block.entries[static_cast<size_t>(entry)].end = static_cast<uint32_t>(block.entries.size());
         } else {
-            ListChildren(*child, NO_RECT);
+            child->_layoutEntry = NO_ENTRY;
+            ListChildren(block, slot, *child, NO_RECT);
         }
     }
 }
@@ -198,67 +285,100 @@ void UiSystem::ListChildren(const Transform& parent, int32_t parentEntry) {
 void UiSystem::LayOut() {
     const Vec2 screenSize = _world.Input().screenSize;
     const bool fit = ScreenUsable(screenSize);
-    if (LayoutListStale()) ListLayout();
+    RefreshOrder();
     // Fitting a root canvas reads nothing that laying out another one writes, so all are fitted
     // first; a fit that changes a canvas's rectangle marks the layout through its fields.
     if (fit) {
-        for (const LayoutCanvas& block : _layoutCanvases)
-            if (block.canvas->space == CanvasSpace::Screen) block.canvas->FitScreen(screenSize);
+        for (const uint32_t slot : _screenOrder)
+            _blocks[slot].canvas->FitScreen(screenSize);
     }
-    if (_layoutChanged) {
-        for (const LayoutCanvas& block : _layoutCanvases)
-            LayOutEntries(CanvasRect(block), block.begin, block.end);
-    } else if (!_markedEntries.empty()) {
-        LayOutMarked();
+    // Only the blocks that something touched are looked at; a steady frame looks at none.
+    _working.swap(_pending);
+    for (const uint32_t slot : _working)
+        LayOutBlock(_blocks[slot], slot);
+    _working.clear();
+}
+
+void UiSystem::Pend(uint32_t slot, bool changed) {
+    LayoutBlock& block = _blocks[slot];
+    block.changed = block.changed || changed;
+    if (block.pending) return;
+    block.pending = true;
+    _pending.push_back(slot);
+}
+
+void UiSystem::LayOutBlock(LayoutBlock& block, uint32_t slot) {
+    if (block.inOrder) {
+        if (!block.listed || block.listedVersion != block.canvas->_version) ListBlock(slot);
+        if (block.changed) {
+            LayOutEntries(block, block.rect->LocalRect(), 0, static_cast<uint32_t>(block.entries.size()));
+        } else if (!block.marked.empty()) {
+            LayOutMarked(block, block.rect->LocalRect());
+        }
+        block.changed = false;
     }
-    // The pass's own placements marked entries again; they are recorded in the entries already.
-    for (const uint32_t entry : _markedEntries)
-        _layoutEntries[entry].marked = false;
-    _markedEntries.clear();
-    _layoutChanged = false;
+    // The pass's own placements marked entries again; they are recorded in the entries already. A
+    // block out of the order is looked at whole when it comes back (RefreshOrder).
+    for (const uint32_t entry : block.marked)
+        block.entries[entry].marked = false;
+    block.marked.clear();
+    block.pending = false;
 }
 
 // Only the subtrees of the marked entries can differ from the last pass: an entry outside them
 // has its inputs and its parent's rectangle as they were, and the full pass would skip it.
-void UiSystem::LayOutMarked() {
-    _layingOut.swap(_markedEntries); // the pass marks entries as it places them
+void UiSystem::LayOutMarked(LayoutBlock& block, const Rect& canvasRect) {
+    _layingOut.swap(block.marked); // the pass marks entries as it places them
     std::sort(_layingOut.begin(), _layingOut.end());
     uint32_t done = 0; // entries below this have been looked at in this pass
     for (const uint32_t entry : _layingOut) {
-        _layoutEntries[entry].marked = false;
+        block.entries[entry].marked = false;
         if (entry < done) continue; // under an entry laid out already
-        const LayoutEntry& first = _layoutEntries[entry];
-        LayOutEntries(CanvasRect(_layoutCanvases[first.block]), entry, first.end);
-        done = first.end;
+        const uint32_t end = block.entries[entry].end;
+        LayOutEntries(block, canvasRect, entry, end);
+        done = end;
     }
     _layingOut.clear();
 }
 
-Rect UiSystem::CanvasRect(const LayoutCanvas& block) {
-    return block.rect->RectIn(block.parentRect != nullptr ? block.parentRect->LocalRect() : Rect{});
-}
-
-void UiSystem::LayOutEntries(const Rect& canvasRect, uint32_t begin, uint32_t end) {
+void UiSystem::LayOutEntries(LayoutBlock& block, const Rect& canvasRect, uint32_t begin, uint32_t end) {
     for (uint32_t i = begin; i < end; ++i) {
-        LayoutEntry& entry = _layoutEntries[i];
-        const Rect parentRect = entry.parent >= 0 ? _layoutRects[static_cast<size_t>(entry.parent)]
+        LayoutEntry& entry = block.entries[i];
+        const Rect parentRect = entry.parent >= 0             ? block.rects[static_cast<size_t>(entry.parent)]
                                 : entry.parent == CANVAS_RECT ? canvasRect
                                                               : Rect{};
         const RectTransform::LayoutInputs inputs = entry.rect->Inputs();
         if (entry.laidOut && SameBits(entry.parentRect, parentRect) && SameBits(entry.inputs, inputs))
             continue; // as it was after its last layout: nothing to do, the same rectangle
-        _layoutRects[i] = entry.rect->LayOut(parentRect);
+        block.rects[i] = entry.rect->LayOut(parentRect);
         entry.laidOut = true;
         entry.parentRect = parentRect;
         entry.inputs = entry.rect->Inputs();
     }
 }
 
-void UiSystem::RectChanged(const Transform& transform) {
-    if (transform._layoutListing == _listing && transform._layoutEntry < _layoutEntries.size())
-        MarkEntry(transform._layoutEntry);
-    else
-        _layoutChanged = true;
+void UiSystem::RectChanged(const RectTransform& rect) {
+    const Transform& transform = rect.GetTransform();
+    const uint32_t slot = transform._layoutListing - 1;
+    if (slot < _blocks.size()) {
+        LayoutBlock& block = _blocks[slot];
+        const uint32_t entry = transform._layoutEntry;
+        // A transform may hold the place of a walk it is no longer part of.
+        if (entry < block.entries.size() && block.entries[entry].rect == &rect) {
+            MarkEntry(slot, entry);
+            return;
+        }
+    }
+    // Not on a list: it is read only as the rectangle of a root canvas or of a root canvas's parent.
+    PendCanvasOn(transform);
+    for (const Transform* child : transform.Children())
+        PendCanvasOn(*child);
+}
+
+void UiSystem::PendCanvasOn(const Transform& transform) {
+    const Canvas* canvas = transform.GetGameObject().GetComponent<Canvas>();
+    // One not created yet is looked at whole when it is (Register).
+    if (canvas != nullptr && canvas->_sequence != 0) Pend(canvas->_slot, true);
 }
 
 void UiSystem::CollectVisible(std::vector<UiElement>& out) const {

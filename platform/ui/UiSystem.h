@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RectTransform.h"
 
@@ -87,9 +88,11 @@ public:
     // panel costs nothing per frame, and reading an element's anchored position or rectangle is
     // always right, since those are worked out from the parent when asked.
     //
-    // The walk of the canvases' trees is kept as a flat list, parents before children, and made again
-    // only when the hierarchy or an object's activation changed: a frame's layout is one pass over
-    // the shown rectangles, each placed in its parent's rectangle of the same pass.
+    // The walk of each root canvas's tree is kept as a flat list, parents before children, and made
+    // again only when its canvas's version changed (see Canvas::Version): an object coming or going
+    // elsewhere, in the scene or under another canvas, leaves it as it is. A frame's layout looks
+    // only at the rectangles whose inputs may have changed, each placed in its parent's rectangle of
+    // the same pass; with nothing changed it only fits the screen.
     void LayOut();
 
     // A click by a tool or a driver: runs the button's click listeners when a press and release at
@@ -108,22 +111,34 @@ public:
     // The button holding the pointer since its press, until the release; nullptr otherwise.
     Button* PressedButton() const;
 
-    // Something a layout pass reads has changed: the settings or the anchored position of the
-    // rectangle on this transform. The next pass looks again at that rectangle and the ones under
-    // it when it is on the layout list, at all of them otherwise (a canvas, a canvas's parent);
-    // with nothing changed a pass only fits the screen.
-    void RectChanged(const Transform& transform);
-    // The local position of a transform on the layout list `listing`, as entry `entry`, was written.
+    // Something a layout pass reads has changed: the settings or the anchored position of this
+    // rectangle. The next pass looks again at that rectangle and the ones under it when it is on a
+    // layout list, at all of them otherwise (a canvas, a canvas's parent).
+    void RectChanged(const RectTransform& rect);
+    // The local position of a transform was written; `listing` and `entry` are where the last
+    // layout walk that reached it put it (a moved transform that is no longer there only costs
+    // the pass a look at a rectangle that is as it was).
     void LocalMoved(uint32_t listing, uint32_t entry) {
-        if (listing == _listing) MarkEntry(entry);
+        if (listing - 1 < _blocks.size()) MarkEntry(listing - 1, entry);
     }
+    // What the layout walk finds under this transform may have changed: a child came or went, was
+    // switched on or off, or the transform itself gained a component or is leaving. Only the canvas
+    // whose walk last reached the transform is looked at again; a transform no walk reached (in the
+    // scene, or under an inactive object) costs nothing.
+    void WalkChanged(const Transform& transform) {
+        if (transform._layoutListing - 1 < _blocks.size()) TouchBlock(transform._layoutListing - 1);
+    }
+    // A component was attached: a rectangle may join a walk, a canvas may make others nested.
+    void ComponentAttached(const Component& component);
 
     // The shown elements, bottom first (the renderer draws them in this order).
     void CollectVisible(std::vector<UiElement>& out) const;
 
-    // Canvases announce themselves when created and leave when destroyed.
+    // Canvases announce themselves when created and leave when destroyed, and say when their space
+    // changes (or a subtree with one is moved or switched, which the world says).
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
+    void CanvasChanged();
     const std::vector<Ref<Canvas>>& Canvases() const { return _canvases; }
 
 private:
@@ -133,58 +148,74 @@ private:
     void Press(Vec2 position);
     void Release(Vec2 position);
     bool ScreenUsable(Vec2 screenSize);
-    // One shown rectangle of the layout list; its parent's rectangle is that of the entry at
+    // One shown rectangle of a layout list; its parent's rectangle is that of the entry at
     // `parent`, the canvas's own (CANVAS_RECT) or an empty one under an object without a rectangle
     // (NO_RECT).
     struct LayoutEntry {
         RectTransform* rect;
         int32_t parent;
         uint32_t end = 0;     // one past the last entry of its subtree
-        uint32_t block = 0;   // its root canvas in _layoutCanvases
-        bool marked = false;  // in _markedEntries
+        bool marked = false;  // in its block's marked list
         bool laidOut = false; // the two below hold what its last layout saw
         Rect parentRect{};
         RectTransform::LayoutInputs inputs{};
     };
     static constexpr int32_t CANVAS_RECT = -1;
     static constexpr int32_t NO_RECT = -2;
-    // The entries [begin, end) of one root canvas that is active, in the order of _canvases.
-    struct LayoutCanvas {
-        Canvas* canvas;
-        RectTransform* rect;
-        RectTransform* parentRect; // nullptr: the canvas's parent has no rectangle
-        uint32_t begin;
-        uint32_t end;
+    // A transform the walk reached that is not an entry: the canvas's own, or one without a rectangle.
+    static constexpr uint32_t NO_ENTRY = ~uint32_t{0};
+    // The layout list of one canvas, kept in the canvas's slot for as long as the canvas lives.
+    // Transforms reached by its walk hold the slot (plus one) and their entry.
+    struct LayoutBlock {
+        Canvas* canvas = nullptr; // nullptr: a free slot
+        RectTransform* rect = nullptr;
+        bool listed = false;  // the entries are the walk of the canvas at listedVersion
+        bool inOrder = false; // in _order
+        bool pending = false; // in _pending
+        bool staying = false; // in the order being made (RefreshOrder)
+        bool changed = true;  // an input of any entry may have changed since the last pass
+        uint64_t listedVersion = 0;
+        std::vector<LayoutEntry> entries;
+        std::vector<Rect> rects;      // this pass's rectangle of each entry
+        std::vector<uint32_t> marked; // entries whose own inputs may have changed since then
     };
-    bool LayoutListStale() const;
-    void MarkEntry(uint32_t entry) {
-        LayoutEntry& e = _layoutEntries[entry];
+    void TouchBlock(uint32_t slot);
+    void MarkEntry(uint32_t slot, uint32_t entry) {
+        LayoutBlock& block = _blocks[slot];
+        if (entry >= block.entries.size()) return;
+        LayoutEntry& e = block.entries[entry];
         if (e.marked) return;
         e.marked = true;
-        _markedEntries.push_back(entry);
+        block.marked.push_back(entry);
+        Pend(slot, false);
     }
-    static Rect CanvasRect(const LayoutCanvas& block);
-    // Lays out the entries [begin, end) of one canvas, skipping those that are as they were.
-    void LayOutEntries(const Rect& canvasRect, uint32_t begin, uint32_t end);
-    void LayOutMarked();
-    void ListLayout();
-    void ListChildren(const Transform& parent, int32_t parentEntry);
+    // Puts the block on the next pass's list; `changed`: all its entries are to be looked at.
+    void Pend(uint32_t slot, bool changed);
+    void LayOutBlock(LayoutBlock& block, uint32_t slot);
+    void PendCanvasOn(const Transform& transform);
+    static void Unlist(LayoutBlock& block);
+    // The root canvases active in the hierarchy, in the order of _canvases.
+    void RefreshOrder();
+    void ListBlock(uint32_t slot);
+    void ListChildren(LayoutBlock& block, uint32_t slot, const Transform& parent, int32_t parentEntry);
+    // Lays out the entries [begin, end) of one block, skipping those that are as they were.
+    static void LayOutEntries(LayoutBlock& block, const Rect& canvasRect, uint32_t begin, uint32_t end);
+    void LayOutMarked(LayoutBlock& block, const Rect& canvasRect);
     ClickReport ClickPoint(Button& button, Vec2& point);
 
     World& _world;
     std::vector<Ref<Canvas>> _canvases;
     uint32_t _nextSequence = 1;
-    std::vector<UiElement> _scratch; // reused by every hit test
-    std::vector<LayoutCanvas> _layoutCanvases;
-    std::vector<LayoutEntry> _layoutEntries;
-    std::vector<Rect> _layoutRects; // this pass's rectangle of each entry
-    uint64_t _listedHierarchy = 0;
-    uint64_t _listedActivation = 0;
-    bool _listed = false;                 // false: a canvas came or went since the list was made
-    uint32_t _listing = 0;                // the number of the list, told to its entries' transforms
-    bool _layoutChanged = true;           // since the last pass, an input of any entry may have changed
-    std::vector<uint32_t> _markedEntries; // entries whose own inputs may have changed since then
-    std::vector<uint32_t> _layingOut;     // the marked entries a pass works through
+    std::vector<UiElement> _scratch;  // reused by every hit test
+    std::vector<LayoutBlock> _blocks; // by canvas slot
+    std::vector<uint32_t> _freeSlots;
+    std::vector<uint32_t> _order;       // slots of the root canvases active in the hierarchy
+    std::vector<uint32_t> _lastOrder;   // the order before the last refresh
+    std::vector<uint32_t> _screenOrder; // the screen-space ones among them
+    std::vector<uint32_t> _pending;     // blocks something touched since the last pass
+    std::vector<uint32_t> _working;     // the pending blocks a pass works through
+    bool _orderStale = true;            // a canvas came or went since the order was made
+    std::vector<uint32_t> _layingOut;   // the marked entries a pass works through
     Ref<Button> _pressed;
     bool _wasHeld = false;
     bool _pressTaken = false;

@@ -156,6 +156,37 @@ TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
     EXPECT_FALSE(slowRef);
 }
 
+// Delayed destructions that fall due in one frame run in the order they were asked for, whatever
+// their delays; the objects left keep their creation order.
+TEST_F(LifecycleTest, DestructionsDueTogetherKeepTheOrderTheyWereAskedIn) {
+    std::vector<GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        objects.push_back(&world.CreateObject(name));
+        objects.back()->AddComponent<Probe>(journal, name);
+    }
+    world.Step(0.02);
+    journal.clear();
+
+    world.Destroy(objects[3], 0.05f); // d
+    world.Destroy(objects[1], 0.01f); // b, due first but asked for later
+    world.Destroy(objects[0], 1.0f);  // a, not due yet
+    world.Destroy(objects[1], 0.03f); // b again: destroyed once
+    world.Step(0.1);
+    EXPECT_EQ(journal, (Journal{"a:update", "b:update", "c:update", "d:update", "e:update", "d:disable",
+                                "d:destroy", "b:disable", "b:destroy"}));
+
+    std::vector<std::string> left;
+    for (const auto& o : world.Objects())
+        left.push_back(o->name);
+    EXPECT_EQ(left, (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(world.Find("e"), objects[4]);
+    world.Destroy(objects[4]);
+    for (int i = 0; i < 10; ++i)
+        world.Step(0.1);
+    EXPECT_EQ(world.Objects().size(), 1u) << "e and then a are gone";
+    EXPECT_EQ(world.Find("c"), objects[2]);
+}
+
 TEST_F(LifecycleTest, ReferencesToReusedSlotsStayEmpty) {
     GameObject& a = world.CreateObject("a");
     Quiet& q = a.AddComponent<Quiet>();
