@@ -1,6 +1,7 @@
 #include "game/player/PlayerMovementController.h"
 
 #include "game/player/PlayerInputController.h"
+#include "game/stack/StackPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -13,7 +14,7 @@ PlayerInputController* PlayerMovementController::PlayerInput() {
 
 void PlayerMovementController::Update() {
     platform::Transform& t = GetTransform();
-    t.SetPosition(t.Position() +
+    t.SetPosition(PlacedPosition(t) +
                   platform::Vec3(0, 0, 1) * GetWorld().GetTime().deltaTime * movementData->MovementSpeed);
 }
 

@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/money/LevelMoney.h"
 #include "game/player/PlayerInputController.h"
+#include "game/stack/StackPlacement.h"
 #include "game/stack/StackableCube.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Wrapping.h"
@@ -174,22 +175,18 @@ void Stacker::HandleStackMovement() {
                   _stacks.end());
     if (_stacks.empty()) return;
     const float dt = GetWorld().GetTime().deltaTime;
-    Vec3 previous{0.0f};
-    for (size_t i = 0; i < _stacks.size(); ++i) {
-        platform::Transform& t = _stacks[i]->GetTransform();
-        const Vec3 p = t.Position();
-        Vec3 target;
-        float f;
-        if (i == 0) {
-            target = _followTarget->Position();
-            f = platform::math::Clamp01(dt * 50.0f);
-        } else {
-            target = previous + Vec3(0.0f, 0.0f, Z_OFFSET);
-            f = platform::math::Clamp01(dt * 11.0f);
-        }
+    const float firstPull = platform::math::Clamp01(dt * 50.0f);
+    const float pull = platform::math::Clamp01(dt * 11.0f);
+    // The first item follows the target; each one after follows the new place of the one before.
+    Vec3 target = PlacedPosition(*_followTarget);
+    float f = firstPull;
+    for (const platform::Ref<IStackable>& entry : _stacks) {
+        platform::Transform& t = entry->GetTransform();
+        const Vec3 p = PlacedPosition(t);
         const Vec3 next = p + (target - p) * f;
         t.SetPosition(next);
-        previous = next;
+        target = next + Vec3(0.0f, 0.0f, Z_OFFSET);
+        f = pull;
     }
 }
 

@@ -1,0 +1,15 @@
+#include "game/stack/StackPlacement.h"
+
+#include "platform/scene/Transform.h"
+
+namespace game {
+
+platform::Vec3 PlacedPosition(const platform::Transform& t) {
+    const platform::Vec3& p = t.LocalPosition();
+    const platform::Transform* parent = t.Parent();
+    if (parent == nullptr) return p;
+    const platform::Mat4& m = parent->LocalToWorld();
+    return platform::Vec3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3]);
+}
+
+} // namespace game

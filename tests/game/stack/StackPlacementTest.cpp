@@ -1,0 +1,51 @@
+// The stack's line reads its items' places without building their world matrices; what it reads
+// must be the transform's own world position to the bit, or the run would drift from its record.
+#include "game/stack/StackPlacement.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Transform;
+using platform::Vec3;
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+TEST(StackPlacement, ReadsTheWorldPositionBitForBitUnderAnyParents) {
+    platform::World world{platform::WorldServices::Quiet()};
+    struct Case {
+        const char* what;
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    // Each case hangs under the one before it.
+    const Case chain[] = {
+        {"a root", {0.1f, 0.2f, 7.3f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"under a moved parent", {-0.222f, 0.498f, -0.4466743f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"under a turned parent", {1.3f, -0.7f, 2.9f}, {-61.311f, -101.988f, 57.02f}, {1.0f, 1.0f, 1.0f}},
+        {"under a scaled parent", {0.33f, 1.7f, -3.1f}, {12.0f, 0.0f, 0.0f}, {0.01f, 0.02f, 0.7f}},
+        {"four deep", {1e-3f, 123.456f, -9.87f}, {5.0f, 170.0f, -33.0f}, {1.5f, 1.5f, 1.5f}},
+    };
+    Transform* parent = nullptr;
+    for (const Case& c : chain) {
+        Transform& t = world.CreateObject(c.what, parent).GetTransform();
+        t.SetLocalPosition(c.position);
+        t.SetLocalEulerAngles(c.euler);
+        t.SetLocalScale(c.scale);
+        const Vec3 read = game::PlacedPosition(t); // the transform's own matrix is still stale
+        EXPECT_TRUE(SameBits(read, t.Position())) << c.what;
+        // Moved after its world matrix was built, and read both ways again.
+        t.SetPosition(t.Position() + Vec3(0.37f, -0.11f, 1.0f / 3.0f));
+        EXPECT_TRUE(SameBits(game::PlacedPosition(t), t.Position())) << c.what << ", moved";
+        parent = &t;
+    }
+}
+
+} // namespace
