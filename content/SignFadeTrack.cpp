@@ -1,6 +1,7 @@
 #include "content/SignFadeTrack.h"
 
 #include "content/SignFade.h"
+#include "game/stack/StackPlacement.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -36,7 +37,7 @@ void SignFadeTrack::Fade(platform::World& world) {
     // Only the camera that follows the runner trails it; the finish's views look down from above.
     const platform::PositionConstraint* follow = camera->GetComponent<platform::PositionConstraint>();
     const bool following = follow != nullptr && follow->IsEnabled();
-    const float cameraZ = following ? camera->GetTransform().Position().z : 0.0f;
+    const float cameraZ = following ? game::PlacedPosition(camera->GetTransform()).z : 0.0f;
     if (!_current || camera != _camera || following != _following) {
         FadeAll(cameraZ, following);
     } else if (following) {

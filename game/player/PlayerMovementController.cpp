@@ -14,7 +14,7 @@ PlayerInputController* PlayerMovementController::PlayerInput() {
 
 void PlayerMovementController::Update() {
     platform::Transform& t = GetTransform();
-    t.SetPosition(PlacedPosition(t) +
+    MoveTo(t, PlacedPosition(t) +
                   platform::Vec3(0, 0, 1) * GetWorld().GetTime().deltaTime * movementData->MovementSpeed);
 }
 

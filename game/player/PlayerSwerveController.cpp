@@ -23,7 +23,7 @@ void PlayerSwerveController::Update() {
     if (t.Parent() == nullptr) {
         // A root stands exactly where it is put, so the clamp can come before the one move.
         p.x = platform::math::Clamp(p.x, movementData->ClampX.x, movementData->ClampX.y);
-        t.SetPosition(p);
+        MoveTo(t, p);
         return;
     }
     // Under a parent the move rounds through the parent's space: clamp where it landed.

@@ -15,4 +15,9 @@ namespace game {
 // in the order the matrix product sums it.
 platform::Vec3 PlacedPosition(const platform::Transform& t);
 
+// Puts t at p unless it stands there to the bit already: a root's world position is its local one,
+// so the write would change nothing but mark the subtree for work (a runner standing still).
+// Under a parent the write rounds through the parent's space and always goes ahead.
+void MoveTo(platform::Transform& t, const platform::Vec3& p);
+
 } // namespace game

@@ -168,26 +168,31 @@ int Stacker::GetStackIndex(IStackable* stack) const {
 }
 
 void Stacker::HandleStackMovement() {
-    // An item destroyed while stacked leaves the line here at the latest (a StackableCube leaves
-    // as it goes), so each item follows the nearest live one before it.
-    _stacks.erase(std::remove_if(_stacks.begin(), _stacks.end(),
-                                 [](const platform::Ref<IStackable>& entry) { return !entry; }),
-                  _stacks.end());
     if (_stacks.empty()) return;
     const float dt = GetWorld().GetTime().deltaTime;
     const float firstPull = platform::math::Clamp01(dt * 50.0f);
     const float pull = platform::math::Clamp01(dt * 11.0f);
     // The first item follows the target; each one after follows the new place of the one before.
-    Vec3 target = PlacedPosition(*_followTarget);
+    // An item destroyed while stacked leaves the line here at the latest (a StackableCube leaves as
+    // it goes), so each item follows the nearest live one before it. Moving an item runs nothing
+    // that could change the stack, so the line closes up as it is walked.
+    Vec3 target{0.0f};
     float f = firstPull;
-    for (const platform::Ref<IStackable>& entry : _stacks) {
-        platform::Transform& t = entry->GetTransform();
+    size_t kept = 0;
+    for (size_t i = 0; i < _stacks.size(); ++i) {
+        IStackable* item = _stacks[i].Get();
+        if (item == nullptr) continue;
+        if (kept == 0) target = PlacedPosition(*_followTarget);
+        if (kept != i) _stacks[kept] = _stacks[i];
+        ++kept;
+        platform::Transform& t = item->GetTransform();
         const Vec3 p = PlacedPosition(t);
         const Vec3 next = p + (target - p) * f;
         t.SetPosition(next);
         target = next + Vec3(0.0f, 0.0f, Z_OFFSET);
         f = pull;
     }
+    _stacks.resize(kept);
 }
 
 void Stacker::HandleStackScale() {
