@@ -10,8 +10,7 @@ platform::Vec3 PlacedPosition(const platform::Transform& t) {
     const platform::Vec3& p = t.LocalPosition();
     const platform::Transform* parent = t.Parent();
     if (parent == nullptr) return p;
-    const platform::Mat4& m = parent->LocalToWorld();
-    return platform::Vec3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3]);
+    return PlacedPosition(p, parent->LocalToWorld());
 }
 
 void MoveTo(platform::Transform& t, const platform::Vec3& p) {

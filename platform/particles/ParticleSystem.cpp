@@ -35,6 +35,7 @@ void ParticleSystem::Reserve(uint32_t particles, uint32_t bursts) {
                     "ParticleSystem::Reserve: bursts must be 1 to 65535");
     _particles.assign(particles, Particle{});
     _live = 0;
+    _begin = 0;
     _end = 0;
     _bursts.assign(bursts, Burst{});
     _motion.assign(bursts, Motion{});
@@ -189,6 +190,7 @@ void ParticleSystem::MakeRoom(uint32_t count) {
     }
     std::memmove(_particles.data(), _particles.data() + drop, (_live - drop) * sizeof(Particle));
     _live -= drop;
+    _begin = 0;
     _end = _live;
     _dropped += drop;
 }
@@ -203,11 +205,12 @@ void ParticleSystem::Clear() {
     for (uint32_t i = 0; i < _bursts.size(); ++i)
         if (_bursts[i].inUse) Release(i);
     _live = 0;
+    _begin = 0;
     _end = 0;
 }
 
 void ParticleSystem::Remove(uint16_t slot) {
-    for (uint32_t i = 0; i < _end; ++i) {
+    for (uint32_t i = _begin; i < _end; ++i) {
         if (_particles[i].burst != slot) continue;
         _particles[i].burst = ENDED;
         --_live;
@@ -216,13 +219,14 @@ void ParticleSystem::Remove(uint16_t slot) {
 }
 
 void ParticleSystem::Pack() const {
-    if (_end == _live) return;
+    if (_begin == 0 && _end == _live) return;
     uint32_t write = 0;
-    for (uint32_t i = 0; i < _end; ++i) {
+    for (uint32_t i = _begin; i < _end; ++i) {
         if (_particles[i].burst == ENDED) continue;
         if (write != i) _particles[write] = _particles[i];
         ++write;
     }
+    _begin = 0;
     _end = write;
 }
 
@@ -284,7 +288,7 @@ void ParticleSystem::Step(float deltaTime) {
     // where they stand; the rest keep their order (oldest first).
     const Vec4 lanes(dt, dt, dt, 0.0f);
     uint32_t ended = 0;
-    for (uint32_t i = 0; i < _end; ++i) {
+    for (uint32_t i = _begin; i < _end; ++i) {
         Particle& p = _particles[i];
         if (p.burst == ENDED) continue;
         const Motion& m = _motion[p.burst];
@@ -300,10 +304,14 @@ void ParticleSystem::Step(float deltaTime) {
     }
     _live -= ended;
     if (_live == 0) {
+        _begin = 0;
         _end = 0;
-    } else if (_end - _live >= _live) {
-        Pack();
+        return;
     }
+    // The oldest end first: the ended ones at the front are passed over from now on.
+    while (_particles[_begin].burst == ENDED)
+        ++_begin;
+    if (_end - _begin - _live >= _live) Pack();
 }
 
 ParticleSample ParticleSystem::Sample(uint32_t index) const {

@@ -148,11 +148,13 @@ private:
 
     World& _world;
     Random _random;
-    // [0, _end) holds the _live particles alive, oldest first, among ended ones: a step marks the
-    // particles that end and moves nothing, and the gaps close when there are as many as particles
-    // alive, when a burst needs the room, or when the particles are sampled (which is why these
-    // two may change in a const call: the particles alive and their order stay the same).
+    // [_begin, _end) holds the _live particles alive, oldest first, among ended ones (and before
+    // _begin every one has ended): a step marks the particles that end and moves nothing, and the
+    // gaps close when there are as many as particles alive, when a burst needs the room, or when the
+    // particles are sampled (which is why these may change in a const call: the particles alive and
+    // their order stay the same).
     mutable std::vector<Particle> _particles;
+    mutable uint32_t _begin = 0;
     mutable uint32_t _end = 0;
     uint32_t _live = 0;
     std::vector<Burst> _bursts;
