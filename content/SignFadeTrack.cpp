@@ -1,7 +1,7 @@
 #include "content/SignFadeTrack.h"
 
 #include "content/SignFade.h"
-#include "game/stack/StackPlacement.h"
+#include "game/Placement.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"

@@ -1,7 +1,7 @@
 #include "game/player/PlayerMovementController.h"
 
+#include "game/Placement.h"
 #include "game/player/PlayerInputController.h"
-#include "game/stack/StackPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 

@@ -1,5 +1,6 @@
 #include "game/stack/Stacker.h"
 
+#include "game/Placement.h"
 #include "game/Places.h"
 #include "game/Tags.h"
 #include "game/feedback/Effects.h"
@@ -9,7 +10,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/money/LevelMoney.h"
 #include "game/player/PlayerInputController.h"
-#include "game/stack/StackPlacement.h"
 #include "game/stack/StackableCube.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Wrapping.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Where a stacked item stands, read without building its own world matrix. The stack's line moves
-// every item every frame after the player has moved them all: asking each item's transform for its
-// position would build a matrix that the item's move makes stale at once.
+// Places read and written without building the moved transform's own world matrix. The runner, the
+// stack's line and the signs' camera move every frame: asking each one's transform for its world
+// position would build a matrix that the next move makes stale at once.
 #include "platform/core/Math.h"
 
 namespace platform {

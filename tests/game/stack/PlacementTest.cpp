@@ -1,6 +1,7 @@
-// The stack's line reads its items' places without building their world matrices; what it reads
-// must be the transform's own world position to the bit, or the run would drift from its record.
-#include "game/stack/StackPlacement.h"
+// The runner, the stack's line and the signs read and write places without building the moved
+// transforms' world matrices; what they read and write must be the transform's own to the bit, or
+// the run would drift from its record.
+#include "game/Placement.h"
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -17,7 +18,7 @@ bool SameBits(const Vec3& a, const Vec3& b) {
     return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
-TEST(StackPlacement, ReadsTheWorldPositionBitForBitUnderAnyParents) {
+TEST(Placement, ReadsTheWorldPositionBitForBitUnderAnyParents) {
     platform::World world{platform::WorldServices::Quiet()};
     struct Case {
         const char* what;
@@ -44,8 +45,31 @@ TEST(StackPlacement, ReadsTheWorldPositionBitForBitUnderAnyParents) {
         // Moved after its world matrix was built, and read both ways again.
         t.SetPosition(t.Position() + Vec3(0.37f, -0.11f, 1.0f / 3.0f));
         EXPECT_TRUE(SameBits(game::PlacedPosition(t), t.Position())) << c.what << ", moved";
+        if (parent != nullptr) {
+            // Placed in the parent's space as SetPosition places it.
+            const Vec3 world = t.Position() + Vec3(-2.5f, 0.125f, 7.0f / 9.0f);
+            const Vec3 local = game::LocalPlace(world, parent->WorldToLocal());
+            t.SetPosition(world);
+            EXPECT_TRUE(SameBits(local, t.LocalPosition())) << c.what << ", placed";
+        }
         parent = &t;
     }
 }
 
 } // namespace
+
+TEST(Placement, AMoveToWhereARootStandsChangesNothing) {
+    platform::World world{platform::WorldServices::Quiet()};
+    Transform& root = world.CreateObject("root").GetTransform();
+    Transform& child = world.CreateObject("child", &root).GetTransform();
+    root.SetLocalPosition({0.0f, 2.0f, 3.0f});
+    child.SetLocalPosition({0.5f, 0.0f, 0.0f});
+    EXPECT_TRUE(SameBits(child.Position(), Vec3(0.5f, 2.0f, 3.0f)));
+    game::MoveTo(root, {0.0f, 2.0f, 3.0f});
+    EXPECT_TRUE(SameBits(child.Position(), Vec3(0.5f, 2.0f, 3.0f)));
+    game::MoveTo(root, {-0.0f, 2.0f, 3.5f}); // the other zero is another place to the bit
+    EXPECT_TRUE(SameBits(root.LocalPosition(), Vec3(-0.0f, 2.0f, 3.5f)));
+    EXPECT_TRUE(SameBits(child.Position(), Vec3(0.5f, 2.0f, 3.5f)));
+    game::MoveTo(child, {1.0f, 2.0f, 3.5f}); // under a parent the move goes through its space
+    EXPECT_TRUE(SameBits(child.Position(), Vec3(1.0f, 2.0f, 3.5f)));
+}

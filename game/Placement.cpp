@@ -1,4 +1,4 @@
-#include "game/stack/StackPlacement.h"
+#include "game/Placement.h"
 
 #include "platform/scene/Transform.h"
 
