@@ -1,8 +1,7 @@
 #include "game/Placement.h"
 
+#include "platform/core/SameBits.h"
 #include "platform/scene/Transform.h"
-
-#include <cstring>
 
 namespace game {
 
@@ -14,7 +13,7 @@ platform::Vec3 PlacedPosition(const platform::Transform& t) {
 }
 
 void MoveTo(platform::Transform& t, const platform::Vec3& p) {
-    if (t.Parent() == nullptr && std::memcmp(&p, &t.LocalPosition(), sizeof(platform::Vec3)) == 0) return;
+    if (t.Parent() == nullptr && platform::SameBits(p, t.LocalPosition())) return;
     t.SetPosition(p);
 }
 

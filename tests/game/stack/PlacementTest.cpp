@@ -3,20 +3,17 @@
 // the run would drift from its record.
 #include "game/Placement.h"
 
+#include "platform/core/SameBits.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
+using platform::SameBits;
 using platform::Transform;
 using platform::Vec3;
-
-bool SameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
-}
 
 TEST(Placement, ReadsTheWorldPositionBitForBitUnderAnyParents) {
     platform::World world{platform::WorldServices::Quiet()};
