@@ -82,9 +82,10 @@ void WithdrawOffer(platform::GameObject& zone) {
 
 // The offer follows the wallet: shown while it holds the price, withdrawn when it falls below (a
 // skin bought in the shop), so a lit button never takes a press that does nothing.
-void OfferWhenAffordable(platform::World& world, platform::GameObject* zone, int32_t price, int32_t bought) {
+template <class Wallet>
+void OfferWhenAffordable(platform::GameObject* zone, int32_t price, int32_t bought, Wallet wallet) {
     if (zone == nullptr || bought != 0) return;
-    if (ShopManager::Money(world) >= price) {
+    if (wallet() >= price) {
         ShowOffer(*zone);
     } else {
         WithdrawOffer(*zone);
@@ -127,8 +128,19 @@ void IdleArcadeManager::UpdateInfoAboutZones() {
 }
 
 void IdleArcadeManager::CheckMoneyForBuyZone() {
-    OfferWhenAffordable(GetWorld(), zone1.Get(), ZONE1_PRICE, _buyZone1);
-    OfferWhenAffordable(GetWorld(), zone2.Get(), ZONE2_PRICE, _buyZone2);
+    auto wallet = [this] { return WalletMoney(); };
+    OfferWhenAffordable(zone1.Get(), ZONE1_PRICE, _buyZone1, wallet);
+    OfferWhenAffordable(zone2.Get(), ZONE2_PRICE, _buyZone2, wallet);
+}
+
+// The offers look at the wallet every frame; the store is read again only once it has changed.
+int32_t IdleArcadeManager::WalletMoney() {
+    const platform::Store& store = GetWorld().GetStore();
+    if (store.Revision() != _walletRevision) {
+        _wallet = ShopManager::Money(GetWorld());
+        _walletRevision = store.Revision();
+    }
+    return _wallet;
 }
 
 void IdleArcadeManager::PurchasedZone1() {

@@ -54,6 +54,11 @@ private:
     void OnStartState();
     void Purchase(platform::Ref<platform::GameObject> zone, int32_t price, const char* key, int32_t& bought,
                   const char* logLine);
+    int32_t WalletMoney();
+
+    // The wallet as last read, and the store's revision then.
+    int32_t _wallet = 0;
+    uint64_t _walletRevision = UINT64_MAX;
 };
 
 } // namespace game

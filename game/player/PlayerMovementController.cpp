@@ -1,5 +1,6 @@
 #include "game/player/PlayerMovementController.h"
 
+#include "game/Placement.h"
 #include "game/player/PlayerInputController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -13,7 +14,7 @@ PlayerInputController* PlayerMovementController::PlayerInput() {
 
 void PlayerMovementController::Update() {
     platform::Transform& t = GetTransform();
-    t.SetPosition(t.Position() +
+    MoveTo(t, PlacedPosition(t) +
                   platform::Vec3(0, 0, 1) * GetWorld().GetTime().deltaTime * movementData->MovementSpeed);
 }
 

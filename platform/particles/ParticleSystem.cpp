@@ -35,6 +35,8 @@ void ParticleSystem::Reserve(uint32_t particles, uint32_t bursts) {
                     "ParticleSystem::Reserve: bursts must be 1 to 65535");
     _particles.assign(particles, Particle{});
     _live = 0;
+    _begin = 0;
+    _end = 0;
     _bursts.assign(bursts, Burst{});
     _motion.assign(bursts, Motion{});
     _freeBursts.clear();
@@ -126,7 +128,7 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
     const uint32_t count = std::min(static_cast<uint32_t>(recipe.count), Capacity());
     const bool flat = recipe.space == ParticleSpace::Screen;
     for (uint32_t i = 0; i < count; ++i) {
-        Particle& p = _particles[_live++];
+        Particle& p = _particles[_end++];
         Vec3 start{0.0f};
         if (flat) {
             // One draw per statement (a call's arguments are evaluated in an order each compiler
@@ -137,10 +139,10 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
             start = _random.InsideUnitSphere();
         }
         if (flat && glm::dot(start, start) > 1.0f) start = glm::normalize(start);
-        p.position = start * recipe.spawnRadius * scale;
-        p.velocity = Direction(recipe) * _random.Range(recipe.speedMin, recipe.speedMax) * scale;
-        p.age = 0.0f;
-        p.lifetime = _random.Range(recipe.lifetimeMin, recipe.lifetimeMax);
+        p.place = Vec4(start * recipe.spawnRadius * scale, 0.0f);
+        const Vec3 velocity = Direction(recipe) * _random.Range(recipe.speedMin, recipe.speedMax) * scale;
+        const float lifetime = _random.Range(recipe.lifetimeMin, recipe.lifetimeMax);
+        p.motion = Vec4(velocity, lifetime);
         p.angle = _random.Range(0.0f, 2.0f * math::PI);
         p.spin = _random.Range(recipe.spinMin, recipe.spinMax) * math::DEG2RAD;
         p.sizeScale = 1.0f - recipe.sizeJitter * _random.Value();
@@ -148,6 +150,7 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
         p.burst = slot;
         p.tint = static_cast<uint8_t>(recipe.paletteSize > 0 ? _random.Range(0, recipe.paletteSize) : 0);
     }
+    _live += count;
     _bursts[slot].live = count;
 }
 
@@ -177,6 +180,8 @@ Vec3 ParticleSystem::Direction(const ParticleRecipe& recipe) {
 
 // The oldest particles make way, so that the newest burst is drawn whole.
 void ParticleSystem::MakeRoom(uint32_t count) {
+    if (_end + count <= Capacity()) return;
+    Pack();
     if (_live + count <= Capacity()) return;
     const uint32_t drop = _live + count - Capacity();
     for (uint32_t i = 0; i < drop; ++i) {
@@ -185,6 +190,8 @@ void ParticleSystem::MakeRoom(uint32_t count) {
     }
     std::memmove(_particles.data(), _particles.data() + drop, (_live - drop) * sizeof(Particle));
     _live -= drop;
+    _begin = 0;
+    _end = _live;
     _dropped += drop;
 }
 
@@ -198,14 +205,29 @@ void ParticleSystem::Clear() {
     for (uint32_t i = 0; i < _bursts.size(); ++i)
         if (_bursts[i].inUse) Release(i);
     _live = 0;
+    _begin = 0;
+    _end = 0;
 }
 
 void ParticleSystem::Remove(uint16_t slot) {
-    uint32_t write = 0;
-    for (uint32_t i = 0; i < _live; ++i)
-        if (_particles[i].burst != slot) _particles[write++] = _particles[i];
-    _live = write;
+    for (uint32_t i = _begin; i < _end; ++i) {
+        if (_particles[i].burst != slot) continue;
+        _particles[i].burst = ENDED;
+        --_live;
+    }
     Release(slot);
+}
+
+void ParticleSystem::Pack() const {
+    if (_begin == 0 && _end == _live) return;
+    uint32_t write = 0;
+    for (uint32_t i = _begin; i < _end; ++i) {
+        if (_particles[i].burst == ENDED) continue;
+        if (write != i) _particles[write] = _particles[i];
+        ++write;
+    }
+    _begin = 0;
+    _end = write;
 }
 
 void ParticleSystem::Release(uint32_t slot) {
@@ -257,37 +279,50 @@ void ParticleSystem::Step(float deltaTime) {
     for (size_t i = 0; i < _burstEnd; ++i) {
         const Burst& burst = _bursts[i];
         if (!burst.inUse) continue;
-        _motion[i].fall = burst.gravity * (0.5f * dt * dt);
-        _motion[i].boost = burst.gravity * dt;
-        _motion[i].damping = burst.drag > 0.0f ? std::exp(-burst.drag * dt) : 1.0f;
+        const float damping = burst.drag > 0.0f ? std::exp(-burst.drag * dt) : 1.0f;
+        _motion[i].fall = Vec4(burst.gravity * (0.5f * dt * dt), dt);
+        _motion[i].boost = Vec4(burst.gravity * dt, 0.0f);
+        _motion[i].damping = Vec4(damping, damping, damping, 1.0f);
     }
-    // Constant gravity integrates exactly whatever the frame time; the ended particles leave the
-    // list as it is walked, and the rest keep their order (oldest first).
-    uint32_t write = 0;
-    for (uint32_t i = 0; i < _live; ++i) {
+    // Constant gravity integrates exactly whatever the frame time. The ended particles are marked
+    // where they stand; the rest keep their order (oldest first).
+    const Vec4 lanes(dt, dt, dt, 0.0f);
+    uint32_t ended = 0;
+    for (uint32_t i = _begin; i < _end; ++i) {
         Particle& p = _particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
+        if (p.burst == ENDED) continue;
+        const Motion& m = _motion[p.burst];
+        p.place += p.motion * lanes + m.fall;
+        if (p.place.w >= p.motion.w) {
             if (--_bursts[p.burst].live == 0) Release(p.burst);
+            p.burst = ENDED;
+            ++ended;
             continue;
         }
-        const Motion& m = _motion[p.burst];
-        p.position += p.velocity * dt + m.fall;
-        p.velocity = (p.velocity + m.boost) * m.damping;
+        p.motion = (p.motion + m.boost) * m.damping;
         p.angle += p.spin * dt;
-        if (write != i) _particles[write] = p;
-        ++write;
     }
-    _live = write;
+    _live -= ended;
+    if (_live == 0) {
+        _begin = 0;
+        _end = 0;
+        return;
+    }
+    // The oldest end first: the ended ones at the front are passed over from now on.
+    while (_particles[_begin].burst == ENDED)
+        ++_begin;
+    if (_end - _begin - _live >= _live) Pack();
 }
 
 ParticleSample ParticleSystem::Sample(uint32_t index) const {
     BAKELINE_ASSERT(index < _live, "ParticleSystem::Sample: no particle at that index");
+    Pack();
     const Particle& p = _particles[index];
     const Burst& burst = _bursts[p.burst];
-    const float t = std::min(p.age / p.lifetime, 1.0f);
+    const float age = p.place.w;
+    const float t = std::min(age / p.motion.w, 1.0f);
     ParticleSample s;
-    s.position = burst.origin + p.position;
+    s.position = burst.origin + Vec3(p.place);
     s.size = (burst.sizeStart + (burst.sizeEnd - burst.sizeStart) * t) * p.sizeScale;
     s.color = glm::mix(burst.colorStart, burst.colorEnd, t);
     const float fade =
@@ -296,7 +331,7 @@ ParticleSample ParticleSystem::Sample(uint32_t index) const {
     s.color *= burst.palette[p.tint];
     s.angle = p.angle;
     if (burst.flutter > 0.0f)
-        s.stretch = std::max(THINNEST, std::abs(std::cos(2.0f * math::PI * burst.flutter * p.age + p.phase)));
+        s.stretch = std::max(THINNEST, std::abs(std::cos(2.0f * math::PI * burst.flutter * age + p.phase)));
     s.shape = burst.shape;
     s.blend = burst.blend;
     s.space = burst.space;

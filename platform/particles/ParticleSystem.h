@@ -75,6 +75,7 @@ public:
 
     // Particles alive, oldest first: Sample(i) for i below LiveCount() is what the renderer draws.
     uint32_t LiveCount() const { return _live; }
+    // The first sample after a step closes the gaps the ended particles left.
     ParticleSample Sample(uint32_t index) const;
     uint32_t Capacity() const { return static_cast<uint32_t>(_particles.size()); }
     uint32_t BurstCapacity() const { return static_cast<uint32_t>(_bursts.size()); }
@@ -83,18 +84,20 @@ public:
     uint64_t Dropped() const { return _dropped; }
 
 private:
+    // Position and age, velocity and lifetime share four lanes each, so that a step moves and ages
+    // a particle in a few four-wide operations (see Motion).
     struct Particle {
-        Vec3 position; // from the burst's origin
-        float age;
-        Vec3 velocity;
-        float lifetime;
+        Vec4 place;  // xyz: position from the burst's origin; w: age
+        Vec4 motion; // xyz: velocity; w: lifetime
         float angle;
         float spin;
         float sizeScale;
-        float phase; // of the flutter
-        uint16_t burst;
+        float phase;    // of the flutter
+        uint16_t burst; // ENDED once the particle has ended
         uint8_t tint;
     };
+    // No burst has this slot (MAX_BURSTS is below it).
+    static constexpr uint16_t ENDED = 0xFFFF;
     // What a burst's particles share. Lengths are in the burst's units (pixels for screen space).
     struct Burst {
         Vec3 origin{0.0f};
@@ -118,11 +121,13 @@ private:
         uint64_t serial = 0; // spawn order, to find the oldest
         bool inUse = false;
     };
-    // One step's motion of a burst's particles, worked out once per step.
+    // One step's motion of a burst's particles, worked out once per step. With the step's lanes
+    // (dt, dt, dt, 0): place + (motion * lanes + fall) moves by velocity * dt + fall and, in w, ages
+    // by exactly dt (a finite lifetime times 0 is 0); (motion + boost) * damping keeps the lifetime.
     struct Motion {
-        Vec3 fall{0.0f};  // gravity * dt^2 / 2
-        Vec3 boost{0.0f}; // gravity * dt
-        float damping = 1.0f;
+        Vec4 fall{0.0f};  // gravity * dt^2 / 2, and dt in w
+        Vec4 boost{0.0f}; // gravity * dt, and 0 in w
+        Vec4 damping{1.0f};
     };
 
     ParticleBurst Launch(const ParticleRecipe& recipe, const Vec3& origin, Transform* target,
@@ -134,6 +139,8 @@ private:
     Vec3 Direction(const ParticleRecipe& recipe);
     void MakeRoom(uint32_t count);
     void Remove(uint16_t slot);
+    // Closes the gaps of ended particles, keeping the order of the rest.
+    void Pack() const;
     void Release(uint32_t slot);
     void Follow();
     // Brings _burstEnd down to one past the last slot in use.
@@ -141,7 +148,14 @@ private:
 
     World& _world;
     Random _random;
-    std::vector<Particle> _particles; // [0, _live) alive, oldest first
+    // [_begin, _end) holds the _live particles alive, oldest first, among ended ones (and before
+    // _begin every one has ended): a step marks the particles that end and moves nothing, and the
+    // gaps close when there are as many as particles alive, when a burst needs the room, or when the
+    // particles are sampled (which is why these may change in a const call: the particles alive and
+    // their order stay the same).
+    mutable std::vector<Particle> _particles;
+    mutable uint32_t _begin = 0;
+    mutable uint32_t _end = 0;
     uint32_t _live = 0;
     std::vector<Burst> _bursts;
     std::vector<Motion> _motion;

@@ -2,6 +2,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -23,11 +25,18 @@ public:
     void Set(T* instance) {
         _slots[&detail::SINGLE_INSTANCE_KEY<T>] = Ref<Component>(static_cast<Component*>(instance));
     }
+    // Looked up every frame by many components: a slot found once is remembered (the map's entries
+    // stay where they are until Clear), so a look-up is mostly a compare and the handle's check.
     template <class T>
     T* Get() const {
-        auto it = _slots.find(&detail::SINGLE_INSTANCE_KEY<T>);
-        if (it == _slots.end()) return nullptr;
-        return static_cast<T*>(it->second.Get());
+        const void* key = &detail::SINGLE_INSTANCE_KEY<T>;
+        Memo& memo = _memo[MemoIndex(key)];
+        if (memo.key != key) {
+            auto it = _slots.find(key);
+            if (it == _slots.end()) return nullptr;
+            memo = {key, &it->second};
+        }
+        return static_cast<T*>(memo.slot->Get());
     }
 
     // The world's one T, made on first use.
@@ -41,11 +50,22 @@ public:
     void Clear() {
         _slots.clear();
         _shared.clear();
+        _memo.fill({});
     }
 
 private:
+    struct Memo {
+        const void* key = nullptr;
+        const Ref<Component>* slot = nullptr;
+    };
+    static constexpr size_t MEMO_SIZE = 16;
+    // The keys are the addresses of one-byte constants, which the linker packs together: their low
+    // bits tell them apart. Two keys on one entry only take turns, and a look-up stays right.
+    static size_t MemoIndex(const void* key) { return reinterpret_cast<uintptr_t>(key) % MEMO_SIZE; }
+
     std::unordered_map<const void*, Ref<Component>> _slots;
     std::unordered_map<const void*, std::shared_ptr<void>> _shared;
+    mutable std::array<Memo, MEMO_SIZE> _memo{};
 };
 
 } // namespace platform

@@ -73,6 +73,7 @@ void Store::DeleteKey(std::string_view key) {
     } else {
         _values.erase(it);
     }
+    ++_revision;
     Pend(key, std::nullopt);
 }
 
@@ -122,6 +123,7 @@ void Store::Put(std::string_view key, const ValueView& value) {
         Assign(made, value);
         _values.emplace(std::string(key), std::move(made));
     }
+    ++_revision;
     Pend(key, value);
 }
 
@@ -152,6 +154,7 @@ void Store::DeleteAll() {
     for (const auto& [key, value] : _values)
         _pending[key] = std::nullopt;
     _values.clear();
+    ++_revision;
 }
 
 bool Store::Flush() {

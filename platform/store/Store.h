@@ -32,6 +32,9 @@ public:
     void DeleteAll();
 
     const Values& Entries() const { return _values; }
+    // Counts the changes to what the store holds: a reader that keeps a value it read may keep it
+    // while this stays the same.
+    uint64_t Revision() const { return _revision; }
     bool HasPendingWrites() const { return !_pending.empty(); }
 
     // Makes the writes since the last flush durable. Returns false (and keeps them pending) when
@@ -44,7 +47,10 @@ protected:
     using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
     virtual bool Persist(const Changes& changes) = 0;
     // For back ends that load what they hold when they open.
-    void Load(Values values) { _values = std::move(values); }
+    void Load(Values values) {
+        _values = std::move(values);
+        ++_revision;
+    }
 
 private:
     // A value to write, read in place: a text is copied into the buffer of the entry it goes to.
@@ -54,6 +60,7 @@ private:
     void Pend(std::string_view key, const std::optional<ValueView>& value);
 
     Values _values;
+    uint64_t _revision = 0;
     Changes _pending;
     // Entries of flushed changes, kept for the next writes: a game that writes the same few keys
     // every few frames allocates nothing for them once they have been written.

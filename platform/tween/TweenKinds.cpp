@@ -115,13 +115,18 @@ bool Capture(ScaleTween& tween) {
     return true;
 }
 
+[[gnu::noinline]] static void WritePunch(const ScaleTween& tween, Transform& t, float u, float e) {
+    t.SetLocalScale(u >= 1.0f ? tween.from
+                              : tween.from + tween.to * PunchOffset(e, tween.vibrato, tween.elasticity));
+}
+
 void Write(const ScaleTween& tween, Transform& t, float u, float e) {
+    // Plain scales are most of them; keep their path short enough to inline into the lane's loop.
     if (tween.mode == ScaleMode::Punch) {
-        t.SetLocalScale(u >= 1.0f ? tween.from
-                                  : tween.from + tween.to * PunchOffset(e, tween.vibrato, tween.elasticity));
-    } else {
-        t.SetLocalScale(u >= 1.0f ? tween.to : tween.from + (tween.to - tween.from) * e);
+        WritePunch(tween, t, u, e);
+        return;
     }
+    t.SetLocalScale(u >= 1.0f ? tween.to : tween.from + (tween.to - tween.from) * e);
 }
 
 bool Capture(RotationTween& tween) {

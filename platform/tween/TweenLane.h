@@ -101,8 +101,12 @@ void TweenLane<Payload>::Advance(float dt, float* progress, float* eased) {
             }
             targets[j] = target;
         }
-        for (size_t j = 0; j < std::min(PREFETCH_DISTANCE, n); ++j)
-            if (targets[j] != nullptr) Prefetch(*targets[j]);
+        // A block shorter than the distance is written at once: asking ahead would cost more than
+        // the wait it saves.
+        if (n > PREFETCH_DISTANCE) {
+            for (size_t j = 0; j < PREFETCH_DISTANCE; ++j)
+                if (targets[j] != nullptr) Prefetch(*targets[j]);
+        }
         // Targets are not freed during a frame; the state is read again because a setter may have
         // killed a later entry meanwhile.
         for (size_t j = 0; j < n; ++j) {

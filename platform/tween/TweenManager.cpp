@@ -248,8 +248,9 @@ void TweenManager::KillAll(bool complete) {
 void TweenManager::Tick(float deltaTime) {
     const float dt = std::isfinite(deltaTime) && deltaTime > 0.0f ? deltaTime : 0.0f;
     EndEmptySequences();
+    // Most frames run tweens in one lane or two; an empty lane has nothing to advance.
     for (TweenLaneBase* lane : _lanes)
-        lane->Advance(dt, _progress.data(), _eased.data());
+        if (lane->Clock().Size() > 0) lane->Advance(dt, _progress.data(), _eased.data());
     _value.RunSetters();
     for (TweenLaneBase* lane : _lanes)
         if (lane->Clock().NeedsScan()) Scan(*lane);

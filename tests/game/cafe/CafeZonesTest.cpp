@@ -1,4 +1,5 @@
 #include "game/shop/ShopManager.h"
+#include "platform/store/Store.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/game/support/CafeFixture.h"
 
@@ -138,6 +139,27 @@ TEST_F(CafeZones, AnOfferIsWithdrawnWhenTheWalletFallsBelowThePrice) {
     ASSERT_TRUE(s.world.Ui().Click(cafes.BuyButton(1)).Clicked());
     EXPECT_EQ(Wallet(), 0);
     EXPECT_EQ(Look(1), BOUGHT);
+}
+
+// The offers keep the wallet they read until the store changes; money that reaches the store by any
+// way (a save restored, a write past the shop, a store wiped) lights or dims them on the next frame.
+TEST_F(CafeZones, AnOfferFollowsTheWalletHoweverTheStoreChanges) {
+    platform::Store& store = s.GetStore();
+    store.SetInt(ShopManager::MoneyKey, 150); // past the shop's own setter and its event
+    s.Step();
+    EXPECT_EQ(Look(1), OFFERED);
+    store.SetString("skin", "color 2"); // another key changes: the wallet is read again, still enough
+    s.Step();
+    EXPECT_EQ(Look(1), OFFERED);
+    store.DeleteAll();
+    s.Step();
+    EXPECT_EQ(Look(1), AS_BUILT);
+    store.SetInt(ShopManager::MoneyKey, 100);
+    s.Step();
+    EXPECT_EQ(Look(1), OFFERED);
+    store.DeleteKey(ShopManager::MoneyKey);
+    s.Step();
+    EXPECT_EQ(Look(1), AS_BUILT);
 }
 
 // A purchase called while the wallet is short (a stray call: no button is lit then) buys nothing.

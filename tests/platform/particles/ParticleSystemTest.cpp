@@ -184,6 +184,43 @@ TEST_F(ParticleTest, AFullPoolGivesTheOldestParticlesToTheNewestBurst) {
     EXPECT_EQ(particles.Capacity(), 50u);
 }
 
+// Particles that end leave gaps that a step does not close: a new burst still finds their room
+// without taking anyone's place, and what is drawn stays oldest first whether the gaps have closed or not.
+TEST_F(ParticleTest, EndedParticlesLeaveTheirRoomAndTheRestKeepTheirOrder) {
+    particles.Reserve(40, 8);
+    ParticleRecipe brief = Shot({0, 1, 0}, 1.0f, Vec3(0.0f));
+    brief.count = 20;
+    brief.lifetimeMin = 0.1f;
+    brief.lifetimeMax = 3.0f; // they end one by one, anywhere in their run
+    ParticleRecipe lasting = Shot({0, 1, 0}, 1.0f, Vec3(0.0f));
+    lasting.count = 20;
+    const ParticleBurst a = particles.Spawn(brief, {0, 0, 0});
+    const ParticleBurst b = particles.Spawn(lasting, {10, 0, 0});
+    for (int frame = 0; frame < 40 && particles.LiveCount(a) > 12; ++frame)
+        world.Step(0.02);
+    const uint32_t ended = 20 - particles.LiveCount(a);
+    ASSERT_GT(ended, 0u);
+    ASSERT_LT(ended, 20u);
+    EXPECT_EQ(particles.LiveCount(), 40u - ended);
+
+    ParticleRecipe late = lasting;
+    late.count = static_cast<uint16_t>(ended);
+    const ParticleBurst c = particles.Spawn(late, {20, 0, 0}); // exactly the room the ended ones left
+    EXPECT_EQ(particles.Dropped(), 0u);
+    EXPECT_EQ(particles.LiveCount(), 40u);
+    EXPECT_TRUE(particles.IsPlaying(a));
+    for (int frame = 0; frame < 200; ++frame) {
+        const std::vector<ParticleSample> all = Samples();
+        ASSERT_EQ(all.size(), particles.LiveCount(a) + particles.LiveCount(b) + particles.LiveCount(c));
+        for (size_t i = 1; i < all.size(); ++i)
+            ASSERT_LE(all[i - 1].position.x, all[i].position.x) << "oldest first, at frame " << frame;
+        world.Step(frame % 3 == 0 ? 0.05 : 0.01); // sampled every frame or not: the same particles
+        if (frame % 2 == 0) world.Step(0.01);
+    }
+    EXPECT_FALSE(particles.IsPlaying(a));
+    EXPECT_EQ(particles.LiveCount(), 20u + ended);
+}
+
 TEST_F(ParticleTest, WhenEveryBurstSlotIsTakenTheOldestBurstEnds) {
     particles.Reserve(100, 2);
     ParticleRecipe r = Shot({0, 1, 0}, 1.0f, Vec3(0.0f));

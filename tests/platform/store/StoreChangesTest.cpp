@@ -23,6 +23,35 @@ protected:
     }
 };
 
+// The revision moves on every change to what the store holds, and on nothing else: a reader that
+// keeps a value while it stands still never misses a change.
+TEST(StoreChanges, TheRevisionMovesOnEveryChangeAndOnlyThen) {
+    RecordingStore store;
+    struct Step {
+        const char* what;
+        void (*apply)(Store&);
+        bool changes;
+    };
+    const Step steps[] = {
+        {"a new key", [](Store& s) { s.SetInt("money", 5); }, true},
+        {"the same value again", [](Store& s) { s.SetInt("money", 5); }, false},
+        {"another value", [](Store& s) { s.SetInt("money", 6); }, true},
+        {"a text", [](Store& s) { s.SetString("skin", "color 1"); }, true},
+        {"the same text", [](Store& s) { s.SetString("skin", "color 1"); }, false},
+        {"a number over a text", [](Store& s) { s.SetInt("skin", 1); }, true},
+        {"a flush", [](Store& s) { ASSERT_TRUE(s.Flush()); }, false},
+        {"reads", [](Store& s) { EXPECT_EQ(s.GetInt("money") + s.GetInt("none"), 6); }, false},
+        {"a missing key deleted", [](Store& s) { s.DeleteKey("none"); }, false},
+        {"a key deleted", [](Store& s) { s.DeleteKey("money"); }, true},
+        {"everything deleted", [](Store& s) { s.DeleteAll(); }, true},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = store.Revision();
+        step.apply(store);
+        EXPECT_EQ(store.Revision() != before, step.changes) << step.what;
+    }
+}
+
 // Each flush hands the back end exactly the writes since the previous one, also when the entries
 // of earlier flushes are reused for new keys.
 TEST(StoreChanges, EachFlushCarriesOnlyItsOwnWrites) {
