@@ -63,7 +63,7 @@ void DigestFrame(platform::World& world, Digest& digest) {
 // to its optimised code between calls, so a run inlined whole into main would stay on the first,
 // quick-to-compile code to its end and time that instead of the page's steady frames. Called
 // through a pointer the optimisers cannot see through (the wasm optimiser inlines any function
-// called from one place, whatever its size or attributes).
+// called from one place while it is small, whatever its attributes).
 bool PlayFrame(app::Autoplay& autoplay, platform::World& world, Digest& digest) {
     const bool ended = autoplay.Frame(DT);
     DigestFrame(world, digest);
