@@ -62,6 +62,9 @@ AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
     _crossings.reserve(1024);
     _candidateX.reserve(CANDIDATE_ROOM);
     _candidateScore.reserve(CANDIDATE_ROOM);
+    _candidateTarget.reserve(CANDIDATE_ROOM);
+    _candidateMove.reserve(CANDIDATE_ROOM);
+    _candidateMet.reserve(CANDIDATE_ROOM);
     if (_profile.IsExpert()) return;
     _hand = std::make_unique<PlayerHand>(_profile, seed);
     _lookahead = _profile.lookahead;
@@ -436,22 +439,25 @@ void AutoplayBot::FindClearStretch(Near& near, const StackLine& line) const {
 }
 
 // Whether the stacked item of the crossing, heading for target, is inside the piece at any of its
-// moments.
-bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
+// moments. Every part is worked out whatever the others give, so that a loop over many candidates
+// runs without branches; the answer is the same as testing the parts one by one.
+inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
     const float from = c.from;
     // On its way the item is always between where it is and where it heads: a piece clear of that
-    // stretch is never met (the common case, decided without the timing below).
-    if (std::max(from, target) < c.testLo || std::min(from, target) > c.testHi) return false;
+    // stretch is never met.
+    const bool away = (std::max(from, target) < c.testLo) | (std::min(from, target) > c.testHi);
     // The line takes up a sideways move item by item: the character first, then each item a
     // little later than the one before.
     const float settle = c.settleBase + move;
+    bool inside = false;
     for (int k = 0; k < 3; ++k) {
-        // A moment past the settling needs no division: the share is whole.
-        const float share = c.time[k] >= settle ? 1.0f : std::min(1.0f, c.time[k] / settle);
+        // A moment past the settling takes the whole share.
+        const float part = std::min(1.0f, c.time[k] / settle);
+        const float share = c.time[k] >= settle ? 1.0f : part;
         const float itemX = from + (target - from) * share;
-        if (itemX >= c.reachLo[k] && itemX <= c.reachHi[k]) return true;
+        inside = inside | ((itemX >= c.reachLo[k]) & (itemX <= c.reachHi[k]));
     }
-    return false;
+    return !away & inside;
 }
 
 // Every candidate's score, piece by piece: each candidate still adds the pieces up in their order,
@@ -460,61 +466,150 @@ bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
 void AutoplayBot::ScoreCandidates(float playerX, const StackLine& line) {
     const size_t count = _candidateX.size();
     _candidateScore.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        _candidateScore[i] = -MOVE_COST * std::fabs(_candidateX[i] - playerX);
+    _candidateTarget.resize(count);
+    _candidateMove.resize(count);
+    _candidateMet.resize(count);
+    const float* xs = _candidateX.data();
+    float* score = _candidateScore.data();
+    float* target = _candidateTarget.data();
+    float* move = _candidateMove.data();
+    const float offset = line.offset;
+    for (size_t i = 0; i < count; ++i) {
+        score[i] = -MOVE_COST * std::fabs(xs[i] - playerX);
+        target[i] = xs[i] + offset;
+        move[i] = std::fabs(xs[i] - playerX) / LATERAL_SPEED;
+    }
+    // The outer candidates, and the outer places their items head for.
+    const auto [low, high] = std::minmax_element(_candidateX.begin(), _candidateX.end());
+    _candidateLow = *low;
+    _candidateHigh = *high;
+    const auto [lowest, highest] = std::minmax_element(_candidateTarget.begin(), _candidateTarget.end());
+    _targetLow = *lowest;
+    _targetHigh = *highest;
     for (const Near& near : _near) {
         const TrackSight::Piece& piece = *near.piece;
-        if (piece.kind == TrackSight::Kind::Item) {
-            const float lo = piece.x.x - BODY_HALF, hi = piece.x.y + BODY_HALF;
-            const float gain = ITEM_VALUE * near.weight;
-            for (size_t i = 0; i < count; ++i) {
-                const float x = _candidateX[i];
-                if (x >= lo && x <= hi) _candidateScore[i] += gain;
-            }
-            continue;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const float x = _candidateX[i];
-            _candidateScore[i] = AddPiece(_candidateScore[i], near, x, x + line.offset,
-                                          std::fabs(x - playerX) / LATERAL_SPEED);
+        switch (piece.kind) {
+        case TrackSight::Kind::Item:
+            AddItem(near);
+            break;
+        case TrackSight::Kind::Gate:
+            AddGate(near);
+            break;
+        case TrackSight::Kind::Hazard:
+        case TrackSight::Kind::Hand:
+            AddLoss(near, HAZARD_COST, ITEM_LOSS);
+            break;
+        case TrackSight::Kind::Sell:
+            AddLoss(near, SELL_COST, ITEM_LOSS * 0.5f);
+            break;
         }
     }
 }
 
-// A hazard, the hand or a sell gate takes the first item it meets and every item after it; a gate
-// changes every item that passes it.
-float AutoplayBot::AddPiece(float score, const Near& near, float x, float target, float move) const {
+void AutoplayBot::AddItem(const Near& near) {
     const TrackSight::Piece& piece = *near.piece;
-    const bool countAll = piece.kind == TrackSight::Kind::Gate;
-    if (!countAll && near.Clear(x)) return score; // nothing lost
-    int first = _stackSize;
-    int passing = 0;
-    // Crossings come item by item from the first, so the first one met is the one a hazard
-    // takes; only a gate needs the count of all that pass it.
-    const uint32_t end = near.Clear(x) ? near.firstCrossing : near.firstCrossing + near.crossings;
-    for (uint32_t k = near.firstCrossing; k < end; ++k) {
-        if (!Crosses(_crossings[k], target, move)) continue;
-        first = std::min(first, _crossings[k].item);
-        ++passing;
-        if (!countAll) break;
+    const float lo = piece.x.x - BODY_HALF, hi = piece.x.y + BODY_HALF;
+    const float gain = ITEM_VALUE * near.weight;
+    const float* x = _candidateX.data();
+    float* score = _candidateScore.data();
+    const size_t count = _candidateX.size();
+    for (size_t i = 0; i < count; ++i) {
+        const float gained = score[i] + gain;
+        score[i] = (x[i] >= lo) & (x[i] <= hi) ? gained : score[i];
     }
-    const float lost = static_cast<float>(_stackSize - first);
-    switch (piece.kind) {
-    case TrackSight::Kind::Gate:
-        score += _gateValues[static_cast<size_t>(piece.gate)] * static_cast<float>(passing) /
-                 static_cast<float>(_stackSize) * near.weight;
-        break;
-    case TrackSight::Kind::Hazard:
-    case TrackSight::Kind::Hand:
-        if (lost > 0.0f) score -= (HAZARD_COST + ITEM_LOSS * lost) * near.weight;
-        break;
-    case TrackSight::Kind::Sell:
-        if (lost > 0.0f) score -= (SELL_COST + ITEM_LOSS * 0.5f * lost) * near.weight;
-        break;
-    case TrackSight::Kind::Item:
-        break;
+}
+
+// By candidate, which stacked items meet the piece: with firstOnly the first of them in stack
+// order (the stack's size when none does), else how many.
+void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
+    const size_t count = _candidateX.size();
+    const float* target = _candidateTarget.data();
+    int* met = _candidateMet.data();
+    const int none = firstOnly ? _stackSize : 0;
+    std::fill(_candidateMet.begin(), _candidateMet.end(), none);
+    // Every candidate inside the piece's clear stretch: no item can meet it.
+    if (near.Clear(_candidateLow) && near.Clear(_candidateHigh)) return;
+    for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        const Crossing c = _crossings[k]; // a copy the loops below cannot write over
+        // Every candidate's way clear of the crossing: the test of Crosses fails for all.
+        if (std::max(c.from, _targetHigh) < c.testLo || std::min(c.from, _targetLow) > c.testHi) continue;
+        // Past the first, the candidates head for places in order. An item left of the span fails
+        // the test of Crosses for every target left of the span's low end, and one right of it
+        // for every target right of its high end: only the rest of the candidates are weighed.
+        size_t from = 1, to = count;
+        if (c.from < c.testLo) {
+            from = static_cast<size_t>(std::lower_bound(target + 1, target + count, c.testLo) - target);
+        } else if (c.from > c.testHi) {
+            to = static_cast<size_t>(std::upper_bound(target + 1, target + count, c.testHi) - target);
+        }
+        if (firstOnly) {
+            // The crossings come in stack order: a candidate met already keeps its first item.
+            while (from < to && met[from] != none)
+                ++from;
+            while (to > from && met[to - 1] != none)
+                --to;
+            MeetFirst(c, 0, 1);
+            MeetFirst(c, from, to);
+        } else {
+            CountMeetings(c, 0, 1);
+            CountMeetings(c, from, to);
+        }
     }
-    return score;
+}
+
+void AutoplayBot::MeetFirst(const Crossing& c, size_t from, size_t to) {
+    const float* target = _candidateTarget.data();
+    const float* move = _candidateMove.data();
+    int* met = _candidateMet.data();
+    const int item = c.item; // the writes to met cannot change it
+    for (size_t i = from; i < to; ++i) {
+        const bool meets = Crosses(c, target[i], move[i]);
+        met[i] = meets ? std::min(met[i], item) : met[i];
+    }
+}
+
+void AutoplayBot::CountMeetings(const Crossing& c, size_t from, size_t to) {
+    const float* target = _candidateTarget.data();
+    const float* move = _candidateMove.data();
+    int* met = _candidateMet.data();
+    for (size_t i = from; i < to; ++i)
+        met[i] += Crosses(c, target[i], move[i]) ? 1 : 0;
+}
+
+// A gate changes every item that passes it.
+void AutoplayBot::AddGate(const Near& near) {
+    MeetCandidates(near, false);
+    const Near piece = near; // a copy the scores cannot write over
+    const float value = _gateValues[static_cast<size_t>(piece.piece->gate)];
+    const float items = static_cast<float>(_stackSize);
+    const float* x = _candidateX.data();
+    const int* met = _candidateMet.data();
+    float* score = _candidateScore.data();
+    const size_t count = _candidateX.size();
+    for (size_t i = 0; i < count; ++i) {
+        const int meeting = met[i];
+        const int passing = piece.Clear(x[i]) ? 0 : meeting;
+        score[i] += value * static_cast<float>(passing) / items * piece.weight;
+    }
+}
+
+// A hazard, the hand or a sell gate takes the first item it meets and every item after it: a cost
+// for the meeting and one for each item lost.
+void AutoplayBot::AddLoss(const Near& near, float cost, float perItem) {
+    MeetCandidates(near, true);
+    const Near piece = near; // a copy the scores cannot write over
+    const int items = _stackSize;
+    const float* x = _candidateX.data();
+    const int* met = _candidateMet.data();
+    float* score = _candidateScore.data();
+    const size_t count = _candidateX.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Nothing lost in the clear stretch.
+        const int after = items - met[i];
+        const float lost = piece.Clear(x[i]) ? 0.0f : static_cast<float>(after);
+        const float lessened = score[i] - (cost + perItem * lost) * piece.weight;
+        score[i] = lost > 0.0f ? lessened : score[i];
+    }
 }
 
 } // namespace app

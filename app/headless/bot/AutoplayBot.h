@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ private:
         // its span already).
         float clearFrom = 0.0f;
         float clearTo = 0.0f;
-        bool Clear(float x) const { return x > clearFrom && x < clearTo; }
+        bool Clear(float x) const { return (x > clearFrom) & (x < clearTo); }
     };
     // One stacked item crossing a piece: three moments of the crossing and where the piece spans
     // then (a mover as foreseen from its swing).
@@ -107,7 +108,13 @@ private:
     // character's own sideways move adds.
     static bool Crosses(const Crossing& crossing, float target, float move);
     void ScoreCandidates(float playerX, const StackLine& line);
-    float AddPiece(float score, const Near& near, float x, float target, float move) const;
+    void AddItem(const Near& near);
+    void AddGate(const Near& near);
+    void AddLoss(const Near& near, float cost, float perItem);
+    void MeetCandidates(const Near& near, bool firstOnly);
+    // For the candidates [from, to): the first item met, or one more item that passes.
+    void MeetFirst(const Crossing& crossing, size_t from, size_t to);
+    void CountMeetings(const Crossing& crossing, size_t from, size_t to);
     void ReadStack(platform::World& world);
     platform::Button* FindButton(platform::World& world, const char* name);
     void Wait(float seconds) { _cooldown = seconds; }
@@ -146,6 +153,13 @@ private:
     // The sideways places weighed this frame and their scores.
     std::vector<float> _candidateX;
     std::vector<float> _candidateScore;
+    // By candidate, what every piece reads: where the items head and the settling time the move
+    // adds; and what MeetCandidates found for the piece in hand.
+    std::vector<float> _candidateTarget;
+    std::vector<float> _candidateMove;
+    std::vector<int> _candidateMet;
+    float _candidateLow = 0.0f, _candidateHigh = 0.0f;
+    float _targetLow = 0.0f, _targetHigh = 0.0f;
     // Buttons found by name, kept while they live.
     struct KnownButton {
         std::string name;
