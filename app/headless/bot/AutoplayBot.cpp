@@ -220,49 +220,68 @@ bool AutoplayBot::Shop(World& world) {
 }
 
 void AutoplayBot::ReadStack(World& world) {
-    _slots.fill(0);
-    _creamedCakes = 0;
-    _toppedCakes = 0;
     _stackSize = 0;
+    _looksRead = false;
     game::Stacker* stacker = game::Stacker::instance(world);
+    _stacker = stacker;
     if (stacker == nullptr) return;
     for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
-        game::IStackable* item = entry.Get();
-        if (item == nullptr) continue;
-        const GameObject& object = item->GetGameObject();
-        if (!object.ActiveInHierarchy()) continue; // hidden by an obstacle: no longer seen
+        const GameObject* object = SeenItem(entry);
+        if (object == nullptr) continue;
         if (_stackSize < MAX_SEEN_ITEMS) {
-            const Vec3 p = object.GetTransform().Position();
+            const Vec3 p = object->GetTransform().Position();
             _itemX[static_cast<size_t>(_stackSize)] = p.x;
             _itemZ[static_cast<size_t>(_stackSize)] = p.z;
         }
         ++_stackSize;
+    }
+    _stackSize = std::min(_stackSize, MAX_SEEN_ITEMS);
+}
+
+const GameObject* AutoplayBot::SeenItem(const Ref<game::IStackable>& entry) {
+    const game::IStackable* item = entry.Get();
+    if (item == nullptr) return nullptr;
+    const GameObject& object = item->GetGameObject();
+    return object.ActiveInHierarchy() ? &object : nullptr; // hidden by an obstacle: no longer seen
+}
+
+// The looks of the stacked items are read only in a frame that has a gate to weigh.
+void AutoplayBot::ReadLooks() {
+    if (_looksRead) return;
+    _looksRead = true;
+    std::array<int, 6> slots{};
+    int creamedCakes = 0;
+    int toppedCakes = 0;
+    game::Stacker* stacker = _stacker.Get();
+    if (stacker == nullptr) return;
+    for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
+        const GameObject* object = SeenItem(entry);
+        if (object == nullptr) continue;
         for (int slot = 0; slot < 6; ++slot) {
-            const GameObject* look = object.Child(slot);
+            const GameObject* look = object->Child(slot);
             if (look == nullptr || !look->ActiveSelf()) continue;
-            ++_slots[static_cast<size_t>(slot)];
+            ++slots[static_cast<size_t>(slot)];
             if (slot == 3 || slot == 5) {
                 auto on = [look](int i) {
                     const GameObject* t = look->Child(i);
                     return t != nullptr && t->ActiveSelf();
                 };
-                if (on(2) || on(5)) ++_creamedCakes;
-                if (on(2) || on(5) || on(0) || on(6)) ++_toppedCakes;
+                if (on(2) || on(5)) ++creamedCakes;
+                if (on(2) || on(5) || on(0) || on(6)) ++toppedCakes;
             }
             break;
         }
     }
-    _stackSize = std::min(_stackSize, MAX_SEEN_ITEMS);
     // Flour, Dough, Cake, Cake2, KingCake, Cream, Cream2, Cherry, Chocolate (TrackSight::GATE_TAGS).
-    const int changed[9] = {_slots[0],
-                            _slots[1],
-                            _slots[2],
-                            _slots[2],
-                            3 * (_slots[3] + _slots[5]),
-                            _slots[3] + _slots[5],
-                            _slots[3] + _slots[5],
-                            _creamedCakes,
-                            _toppedCakes};
+    const int changed[9] = {slots[0],
+                            slots[1],
+                            slots[2],
+                            slots[2],
+                            3 * (slots[3] + slots[5]),
+                            slots[3] + slots[5],
+                            slots[3] + slots[5],
+                            creamedCakes,
+                            toppedCakes};
     for (int i = 0; i < 9; ++i)
         _gateValues[static_cast<size_t>(i)] = GATE_VALUE * static_cast<float>(changed[i]);
 }
@@ -272,7 +291,6 @@ void AutoplayBot::Steer(World& world, float dt) {
     game::Stacker* stacker = game::Stacker::instance(world);
     game::GameManager* manager = game::GameManager::Instance(world);
     if (stacker == nullptr || dt <= 0.0f) return;
-    _sight.Look(world);
     ReadStack(world);
     const Vec3 player = stacker->GetTransform().Position();
     Vec2 bounds{-2.0f, 2.0f};
@@ -292,7 +310,9 @@ void AutoplayBot::Steer(World& world, float dt) {
     line.trackHi += std::max(0.0f, line.offset);
 
     const double now = world.GetTime().time;
-    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, now);
+    const float farthest = Farthest(player.z, line);
+    _sight.Look(world, farthest, ITEM_DEPTH);
+    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, farthest, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
     if (!_near.empty()) {
@@ -349,15 +369,21 @@ const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
     return _seen;
 }
 
+// How far ahead pieces can matter: the lookahead of loose items and the stack's front item
+// horizon seconds on.
+float AutoplayBot::Farthest(float playerZ, const StackLine& line) const {
+    const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
+    return std::max(playerZ + _lookahead, stackFront + line.speed * _horizon);
+}
+
 // The pieces that matter now: loose items the character can still reach within the lookahead, and
 // the pieces the stacked items will cross within the horizon (seconds).
 void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ,
-                             const StackLine& line, double now) {
+                             const StackLine& line, float farthest, double now) {
     _near.clear();
     _crossings.clear();
     const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
     const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
-    const float farthest = std::max(playerZ + _lookahead, stackFront + line.speed * _horizon);
     for (const TrackSight::Piece& piece : pieces) {
         if (piece.z.x - ITEM_DEPTH > farthest) break; // nearest first
         if (piece.gone) continue;
@@ -369,12 +395,15 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
             continue;
         }
         if (_stackSize == 0) continue;
-        if (piece.kind == TrackSight::Kind::Gate && _gateValues[static_cast<size_t>(piece.gate)] <= 0.0f)
-            continue;
+        const bool gate = piece.kind == TrackSight::Kind::Gate;
         // A gate across the whole track is passed wherever the character runs: no choice in it.
-        if (piece.kind == TrackSight::Kind::Gate && piece.x.x <= line.trackLo && piece.x.y >= line.trackHi)
-            continue;
+        if (gate && piece.x.x <= line.trackLo && piece.x.y >= line.trackHi) continue;
         if (piece.z.y + ITEM_DEPTH < stackBack) continue; // the whole stack is past it
+        // Last, as it reads the stack's looks: a gate that would change none of the items.
+        if (gate) {
+            ReadLooks();
+            if (_gateValues[static_cast<size_t>(piece.gate)] <= 0.0f) continue;
+        }
         const float seconds = std::max(0.0f, piece.z.x - ITEM_DEPTH - stackFront) / line.speed;
         Near near{&piece, 1.0f / (1.0f + 0.5f * seconds)};
         ForeseeCrossings(near, line, now);
@@ -451,9 +480,9 @@ inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
     const float settle = c.settleBase + move;
     bool inside = false;
     for (int k = 0; k < 3; ++k) {
-        // A moment past the settling takes the whole share.
-        const float part = std::min(1.0f, c.time[k] / settle);
-        const float share = c.time[k] >= settle ? 1.0f : part;
+        // A moment past the settling takes the whole share: the settling time is never below
+        // zero, so the quotient is 1 or more there and the bound makes it whole.
+        const float share = std::min(1.0f, c.time[k] / settle);
         const float itemX = from + (target - from) * share;
         inside = inside | ((itemX >= c.reachLo[k]) & (itemX <= c.reachHi[k]));
     }
@@ -548,10 +577,10 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
                 ++from;
             while (to > from && met[to - 1] != none)
                 --to;
-            MeetFirst(c, 0, 1);
+            if (met[0] == none && Crosses(c, target[0], _candidateMove[0])) met[0] = c.item;
             MeetFirst(c, from, to);
         } else {
-            CountMeetings(c, 0, 1);
+            met[0] += Crosses(c, target[0], _candidateMove[0]) ? 1 : 0;
             CountMeetings(c, from, to);
         }
     }

@@ -4,6 +4,7 @@
 #include "app/headless/bot/PlayerProfile.h"
 #include "app/headless/bot/TrackSight.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Ref.h"
 
 #include <array>
 #include <cstddef>
@@ -14,8 +15,14 @@
 
 namespace platform {
 class Button;
+class GameObject;
 class World;
 } // namespace platform
+
+namespace game {
+class IStackable;
+class Stacker;
+} // namespace game
 
 namespace app {
 
@@ -100,8 +107,10 @@ private:
     // The pieces as this player reads them: the expert reads the track as it is; a misread piece
     // is seen a lane aside until it is close.
     const std::vector<TrackSight::Piece>& Seen(float playerZ);
+    float Farthest(float playerZ, const StackLine& line) const;
+    // farthest: where the pieces that can matter end (Farthest).
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
-                    double now);
+                    float farthest, double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
     void FindClearStretch(Near& near, const StackLine& line) const;
     // target: where the item heads (x plus the line's offset); move: the settling time the
@@ -115,7 +124,10 @@ private:
     // For the candidates [from, to): the first item met, or one more item that passes.
     void MeetFirst(const Crossing& crossing, size_t from, size_t to);
     void CountMeetings(const Crossing& crossing, size_t from, size_t to);
+    // Where the stacked items are; their looks (what each gate would bring) only when asked.
     void ReadStack(platform::World& world);
+    void ReadLooks();
+    static const platform::GameObject* SeenItem(const platform::Ref<game::IStackable>& entry);
     platform::Button* FindButton(platform::World& world, const char* name);
     void Wait(float seconds) { _cooldown = seconds; }
 
@@ -137,11 +149,9 @@ private:
     ShopStep _shop = ShopStep::None;
     std::string _product;
     int _skinsBought = 0;
-    // The looks of the stacked items, counted by model slot, and cakes with toppings.
-    std::array<int, 6> _slots{};
-    int _creamedCakes = 0;
-    int _toppedCakes = 0;
     int _stackSize = 0;
+    platform::Ref<game::Stacker> _stacker; // the stack read this frame
+    bool _looksRead = false;
     // What each ingredient gate would bring the stack now, by TrackSight::GATE_TAGS index.
     std::array<float, 9> _gateValues{};
     std::vector<Crossing> _crossings;
