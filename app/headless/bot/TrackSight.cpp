@@ -154,6 +154,9 @@ void TrackSight::Refresh(Piece& piece) {
         return;
     }
     piece.gone = false;
+    // A loose item lies where it was first seen until it is taken: its box need not be read again.
+    if (piece.kind == Kind::Item && piece.placed) return;
+    piece.placed = true;
     Vec3 lo(0.0f), hi(0.0f);
     box->WorldBox().Bounds(lo, hi);
     if (piece.moving) {

@@ -49,6 +49,7 @@ public:
         platform::Vec2 z{0.0f}; // nearest and farthest world z
         bool moving = false;
         bool gone = false;      // collected, destroyed or hidden: no longer on the track
+        bool placed = false;    // an item's place has been read (it stays there until taken)
         float halfWidth = 0.0f; // a mover's own half width
         Swing swing;            // a mover's watched motion
     };
