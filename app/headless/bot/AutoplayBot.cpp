@@ -415,35 +415,51 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
 void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now) {
     const TrackSight::Piece& piece = *near.piece;
     near.firstCrossing = static_cast<uint32_t>(_crossings.size());
+    const bool swinging = piece.moving && piece.swing.Known();
+    // Where a piece that stays put spans is the same for every item: worked out once.
+    Crossing still{};
+    if (!swinging) {
+        for (int k = 0; k < 3; ++k) {
+            still.lo[k] = piece.x.x;
+            still.hi[k] = piece.x.y;
+        }
+        Widen(still);
+    }
     for (int i = 0; i < _stackSize; ++i) {
         const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         if (leave < 0.0f || enter > _horizon) continue;
-        Crossing c{i,   {std::max(0.0f, enter), std::max(0.0f, (enter + leave) * 0.5f), leave}, {}, {}, 0.0f,
-                   0.0f};
-        for (int k = 0; k < 3; ++k) {
-            c.lo[k] = piece.x.x;
-            c.hi[k] = piece.x.y;
-            if (piece.moving && piece.swing.Known()) {
+        Crossing c = still;
+        c.item = i;
+        c.time[0] = std::max(0.0f, enter);
+        c.time[1] = std::max(0.0f, (enter + leave) * 0.5f);
+        c.time[2] = leave;
+        if (swinging) {
+            for (int k = 0; k < 3; ++k) {
                 const float centre = piece.swing.XAt(now + c.time[k]);
                 c.lo[k] = centre - piece.halfWidth;
                 c.hi[k] = centre + piece.halfWidth;
             }
+            Widen(c);
         }
-        c.spanLo = std::min({c.lo[0], c.lo[1], c.lo[2]}) - (ITEM_HALF + MARGIN);
-        c.spanHi = std::max({c.hi[0], c.hi[1], c.hi[2]}) + (ITEM_HALF + MARGIN);
         c.from = _itemX[static_cast<size_t>(i)];
-        c.testLo = c.spanLo - SLACK;
-        c.testHi = c.spanHi + SLACK;
-        for (int k = 0; k < 3; ++k) {
-            c.reachLo[k] = c.lo[k] - (ITEM_HALF + MARGIN);
-            c.reachHi[k] = c.hi[k] + (ITEM_HALF + MARGIN);
-        }
         c.settleBase = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
         _crossings.push_back(c);
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
     FindClearStretch(near, line);
+}
+
+// The spans the item must be in to touch the piece, from where the piece spans at the moments.
+void AutoplayBot::Widen(Crossing& c) {
+    c.spanLo = std::min({c.lo[0], c.lo[1], c.lo[2]}) - (ITEM_HALF + MARGIN);
+    c.spanHi = std::max({c.hi[0], c.hi[1], c.hi[2]}) + (ITEM_HALF + MARGIN);
+    c.testLo = c.spanLo - SLACK;
+    c.testHi = c.spanHi + SLACK;
+    for (int k = 0; k < 3; ++k) {
+        c.reachLo[k] = c.lo[k] - (ITEM_HALF + MARGIN);
+        c.reachHi[k] = c.hi[k] + (ITEM_HALF + MARGIN);
+    }
 }
 
 // The candidates for which every crossing of the piece fails the first test of Crosses: an item
@@ -468,13 +484,18 @@ void AutoplayBot::FindClearStretch(Near& near, const StackLine& line) const {
 }
 
 // Whether the stacked item of the crossing, heading for target, is inside the piece at any of its
-// moments. Every part is worked out whatever the others give, so that a loop over many candidates
-// runs without branches; the answer is the same as testing the parts one by one.
+// moments.
 inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
-    const float from = c.from;
     // On its way the item is always between where it is and where it heads: a piece clear of that
     // stretch is never met.
-    const bool away = (std::max(from, target) < c.testLo) | (std::min(from, target) > c.testHi);
+    const bool away = (std::max(c.from, target) < c.testLo) | (std::min(c.from, target) > c.testHi);
+    return !away & Reaches(c, target, move);
+}
+
+// The moments of Crosses. Every part is worked out whatever the others give, so that a loop over
+// many candidates runs without branches; the answer is the same as testing them one by one.
+inline bool AutoplayBot::Reaches(const Crossing& c, float target, float move) {
+    const float from = c.from;
     // The line takes up a sideways move item by item: the character first, then each item a
     // little later than the one before.
     const float settle = c.settleBase + move;
@@ -486,7 +507,7 @@ inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
         const float itemX = from + (target - from) * share;
         inside = inside | ((itemX >= c.reachLo[k]) & (itemX <= c.reachHi[k]));
     }
-    return !away & inside;
+    return inside;
 }
 
 // Every candidate's score, piece by piece: each candidate still adds the pieces up in their order,
@@ -563,8 +584,9 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
         // Every candidate's way clear of the crossing: the test of Crosses fails for all.
         if (std::max(c.from, _targetHigh) < c.testLo || std::min(c.from, _targetLow) > c.testHi) continue;
         // Past the first, the candidates head for places in order. An item left of the span fails
-        // the test of Crosses for every target left of the span's low end, and one right of it
-        // for every target right of its high end: only the rest of the candidates are weighed.
+        // the first test of Crosses for every target left of the span's low end, and passes it
+        // for every other; one right of the span the same on the other side; one inside passes it
+        // for all. Only the candidates that pass it are weighed, by the moments alone.
         size_t from = 1, to = count;
         if (c.from < c.testLo) {
             from = static_cast<size_t>(std::lower_bound(target + 1, target + count, c.testLo) - target);
@@ -592,7 +614,7 @@ void AutoplayBot::MeetFirst(const Crossing& c, size_t from, size_t to) {
     int* met = _candidateMet.data();
     const int item = c.item; // the writes to met cannot change it
     for (size_t i = from; i < to; ++i) {
-        const bool meets = Crosses(c, target[i], move[i]);
+        const bool meets = Reaches(c, target[i], move[i]);
         met[i] = meets ? std::min(met[i], item) : met[i];
     }
 }
@@ -602,7 +624,7 @@ void AutoplayBot::CountMeetings(const Crossing& c, size_t from, size_t to) {
     const float* move = _candidateMove.data();
     int* met = _candidateMet.data();
     for (size_t i = from; i < to; ++i)
-        met[i] += Crosses(c, target[i], move[i]) ? 1 : 0;
+        met[i] += Reaches(c, target[i], move[i]) ? 1 : 0;
 }
 
 // A gate changes every item that passes it.

@@ -112,16 +112,19 @@ private:
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
                     float farthest, double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
+    static void Widen(Crossing& crossing);
     void FindClearStretch(Near& near, const StackLine& line) const;
     // target: where the item heads (x plus the line's offset); move: the settling time the
     // character's own sideways move adds.
     static bool Crosses(const Crossing& crossing, float target, float move);
+    static bool Reaches(const Crossing& crossing, float target, float move);
     void ScoreCandidates(float playerX, const StackLine& line);
     void AddItem(const Near& near);
     void AddGate(const Near& near);
     void AddLoss(const Near& near, float cost, float perItem);
     void MeetCandidates(const Near& near, bool firstOnly);
-    // For the candidates [from, to): the first item met, or one more item that passes.
+    // For the candidates [from, to), whose ways all pass the first test of Crosses: the first
+    // item met, or one more item that passes.
     void MeetFirst(const Crossing& crossing, size_t from, size_t to);
     void CountMeetings(const Crossing& crossing, size_t from, size_t to);
     // Where the stacked items are; their looks (what each gate would bring) only when asked.
