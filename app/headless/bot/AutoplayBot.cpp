@@ -488,8 +488,10 @@ void AutoplayBot::FindClearStretch(Near& near, const StackLine& line) const {
 inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
     // On its way the item is always between where it is and where it heads: a piece clear of that
     // stretch is never met.
-    const bool away = (std::max(c.from, target) < c.testLo) | (std::min(c.from, target) > c.testHi);
-    return !away & Reaches(c, target, move);
+    const bool left = std::max(c.from, target) < c.testLo;
+    const bool right = std::min(c.from, target) > c.testHi;
+    const bool reaches = Reaches(c, target, move);
+    return !(left | right) & reaches;
 }
 
 // The moments of Crosses. Every part is worked out whatever the others give, so that a loop over
@@ -505,7 +507,9 @@ inline bool AutoplayBot::Reaches(const Crossing& c, float target, float move) {
         // zero, so the quotient is 1 or more there and the bound makes it whole.
         const float share = std::min(1.0f, c.time[k] / settle);
         const float itemX = from + (target - from) * share;
-        inside = inside | ((itemX >= c.reachLo[k]) & (itemX <= c.reachHi[k]));
+        const bool past = itemX >= c.reachLo[k];
+        const bool within = itemX <= c.reachHi[k];
+        inside = inside | (past & within);
     }
     return inside;
 }
@@ -565,7 +569,8 @@ void AutoplayBot::AddItem(const Near& near) {
     const size_t count = _candidateX.size();
     for (size_t i = 0; i < count; ++i) {
         const float gained = score[i] + gain;
-        score[i] = (x[i] >= lo) & (x[i] <= hi) ? gained : score[i];
+        const bool on = (x[i] >= lo) & (x[i] <= hi);
+        score[i] = on ? gained : score[i];
     }
 }
 

@@ -69,7 +69,11 @@ private:
         // its span already).
         float clearFrom = 0.0f;
         float clearTo = 0.0f;
-        bool Clear(float x) const { return (x > clearFrom) & (x < clearTo); }
+        bool Clear(float x) const {
+            const bool above = x > clearFrom;
+            const bool below = x < clearTo;
+            return above & below; // both worked out: loops over candidates stay free of branches
+        }
     };
     // One stacked item crossing a piece: three moments of the crossing and where the piece spans
     // then (a mover as foreseen from its swing).
