@@ -605,10 +605,10 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
             while (to > from && met[to - 1] != none)
                 --to;
             if (met[0] == none && Crosses(c, target[0], _candidateMove[0])) met[0] = c.item;
-            MeetFirst(c, from, to);
+            if (from < to) MeetFirst(c, from, to);
         } else {
             met[0] += Crosses(c, target[0], _candidateMove[0]) ? 1 : 0;
-            CountMeetings(c, from, to);
+            if (from < to) CountMeetings(c, from, to);
         }
     }
 }
