@@ -62,6 +62,9 @@ AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
     _crossings.reserve(1024);
     _candidateX.reserve(CANDIDATE_ROOM);
     _candidateScore.reserve(CANDIDATE_ROOM);
+    _candidateTarget.reserve(CANDIDATE_ROOM);
+    _candidateMove.reserve(CANDIDATE_ROOM);
+    _candidateMet.reserve(CANDIDATE_ROOM);
     if (_profile.IsExpert()) return;
     _hand = std::make_unique<PlayerHand>(_profile, seed);
     _lookahead = _profile.lookahead;
@@ -217,49 +220,68 @@ bool AutoplayBot::Shop(World& world) {
 }
 
 void AutoplayBot::ReadStack(World& world) {
-    _slots.fill(0);
-    _creamedCakes = 0;
-    _toppedCakes = 0;
     _stackSize = 0;
+    _looksRead = false;
     game::Stacker* stacker = game::Stacker::instance(world);
+    _stacker = stacker;
     if (stacker == nullptr) return;
     for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
-        game::IStackable* item = entry.Get();
-        if (item == nullptr) continue;
-        const GameObject& object = item->GetGameObject();
-        if (!object.ActiveInHierarchy()) continue; // hidden by an obstacle: no longer seen
+        const GameObject* object = SeenItem(entry);
+        if (object == nullptr) continue;
         if (_stackSize < MAX_SEEN_ITEMS) {
-            const Vec3 p = object.GetTransform().Position();
+            const Vec3 p = object->GetTransform().Position();
             _itemX[static_cast<size_t>(_stackSize)] = p.x;
             _itemZ[static_cast<size_t>(_stackSize)] = p.z;
         }
         ++_stackSize;
+    }
+    _stackSize = std::min(_stackSize, MAX_SEEN_ITEMS);
+}
+
+const GameObject* AutoplayBot::SeenItem(const Ref<game::IStackable>& entry) {
+    const game::IStackable* item = entry.Get();
+    if (item == nullptr) return nullptr;
+    const GameObject& object = item->GetGameObject();
+    return object.ActiveInHierarchy() ? &object : nullptr; // hidden by an obstacle: no longer seen
+}
+
+// The looks of the stacked items are read only in a frame that has a gate to weigh.
+void AutoplayBot::ReadLooks() {
+    if (_looksRead) return;
+    _looksRead = true;
+    std::array<int, 6> slots{};
+    int creamedCakes = 0;
+    int toppedCakes = 0;
+    game::Stacker* stacker = _stacker.Get();
+    if (stacker == nullptr) return;
+    for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
+        const GameObject* object = SeenItem(entry);
+        if (object == nullptr) continue;
         for (int slot = 0; slot < 6; ++slot) {
-            const GameObject* look = object.Child(slot);
+            const GameObject* look = object->Child(slot);
             if (look == nullptr || !look->ActiveSelf()) continue;
-            ++_slots[static_cast<size_t>(slot)];
+            ++slots[static_cast<size_t>(slot)];
             if (slot == 3 || slot == 5) {
                 auto on = [look](int i) {
                     const GameObject* t = look->Child(i);
                     return t != nullptr && t->ActiveSelf();
                 };
-                if (on(2) || on(5)) ++_creamedCakes;
-                if (on(2) || on(5) || on(0) || on(6)) ++_toppedCakes;
+                if (on(2) || on(5)) ++creamedCakes;
+                if (on(2) || on(5) || on(0) || on(6)) ++toppedCakes;
             }
             break;
         }
     }
-    _stackSize = std::min(_stackSize, MAX_SEEN_ITEMS);
     // Flour, Dough, Cake, Cake2, KingCake, Cream, Cream2, Cherry, Chocolate (TrackSight::GATE_TAGS).
-    const int changed[9] = {_slots[0],
-                            _slots[1],
-                            _slots[2],
-                            _slots[2],
-                            3 * (_slots[3] + _slots[5]),
-                            _slots[3] + _slots[5],
-                            _slots[3] + _slots[5],
-                            _creamedCakes,
-                            _toppedCakes};
+    const int changed[9] = {slots[0],
+                            slots[1],
+                            slots[2],
+                            slots[2],
+                            3 * (slots[3] + slots[5]),
+                            slots[3] + slots[5],
+                            slots[3] + slots[5],
+                            creamedCakes,
+                            toppedCakes};
     for (int i = 0; i < 9; ++i)
         _gateValues[static_cast<size_t>(i)] = GATE_VALUE * static_cast<float>(changed[i]);
 }
@@ -269,7 +291,6 @@ void AutoplayBot::Steer(World& world, float dt) {
     game::Stacker* stacker = game::Stacker::instance(world);
     game::GameManager* manager = game::GameManager::Instance(world);
     if (stacker == nullptr || dt <= 0.0f) return;
-    _sight.Look(world);
     ReadStack(world);
     const Vec3 player = stacker->GetTransform().Position();
     Vec2 bounds{-2.0f, 2.0f};
@@ -289,7 +310,9 @@ void AutoplayBot::Steer(World& world, float dt) {
     line.trackHi += std::max(0.0f, line.offset);
 
     const double now = world.GetTime().time;
-    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, now);
+    const float farthest = Farthest(player.z, line);
+    _sight.Look(world, farthest, ITEM_DEPTH);
+    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, farthest, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
     if (!_near.empty()) {
@@ -346,15 +369,21 @@ const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
     return _seen;
 }
 
+// How far ahead pieces can matter: the lookahead of loose items and the stack's front item
+// horizon seconds on.
+float AutoplayBot::Farthest(float playerZ, const StackLine& line) const {
+    const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
+    return std::max(playerZ + _lookahead, stackFront + line.speed * _horizon);
+}
+
 // The pieces that matter now: loose items the character can still reach within the lookahead, and
 // the pieces the stacked items will cross within the horizon (seconds).
 void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ,
-                             const StackLine& line, double now) {
+                             const StackLine& line, float farthest, double now) {
     _near.clear();
     _crossings.clear();
     const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
     const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
-    const float farthest = std::max(playerZ + _lookahead, stackFront + line.speed * _horizon);
     for (const TrackSight::Piece& piece : pieces) {
         if (piece.z.x - ITEM_DEPTH > farthest) break; // nearest first
         if (piece.gone) continue;
@@ -366,12 +395,15 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
             continue;
         }
         if (_stackSize == 0) continue;
-        if (piece.kind == TrackSight::Kind::Gate && _gateValues[static_cast<size_t>(piece.gate)] <= 0.0f)
-            continue;
+        const bool gate = piece.kind == TrackSight::Kind::Gate;
         // A gate across the whole track is passed wherever the character runs: no choice in it.
-        if (piece.kind == TrackSight::Kind::Gate && piece.x.x <= line.trackLo && piece.x.y >= line.trackHi)
-            continue;
+        if (gate && piece.x.x <= line.trackLo && piece.x.y >= line.trackHi) continue;
         if (piece.z.y + ITEM_DEPTH < stackBack) continue; // the whole stack is past it
+        // Last, as it reads the stack's looks: a gate that would change none of the items.
+        if (gate) {
+            ReadLooks();
+            if (_gateValues[static_cast<size_t>(piece.gate)] <= 0.0f) continue;
+        }
         const float seconds = std::max(0.0f, piece.z.x - ITEM_DEPTH - stackFront) / line.speed;
         Near near{&piece, 1.0f / (1.0f + 0.5f * seconds)};
         ForeseeCrossings(near, line, now);
@@ -383,35 +415,51 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
 void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now) {
     const TrackSight::Piece& piece = *near.piece;
     near.firstCrossing = static_cast<uint32_t>(_crossings.size());
+    const bool swinging = piece.moving && piece.swing.Known();
+    // Where a piece that stays put spans is the same for every item: worked out once.
+    Crossing still{};
+    if (!swinging) {
+        for (int k = 0; k < 3; ++k) {
+            still.lo[k] = piece.x.x;
+            still.hi[k] = piece.x.y;
+        }
+        Widen(still);
+    }
     for (int i = 0; i < _stackSize; ++i) {
         const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         if (leave < 0.0f || enter > _horizon) continue;
-        Crossing c{i,   {std::max(0.0f, enter), std::max(0.0f, (enter + leave) * 0.5f), leave}, {}, {}, 0.0f,
-                   0.0f};
-        for (int k = 0; k < 3; ++k) {
-            c.lo[k] = piece.x.x;
-            c.hi[k] = piece.x.y;
-            if (piece.moving && piece.swing.Known()) {
+        Crossing c = still;
+        c.item = i;
+        c.time[0] = std::max(0.0f, enter);
+        c.time[1] = std::max(0.0f, (enter + leave) * 0.5f);
+        c.time[2] = leave;
+        if (swinging) {
+            for (int k = 0; k < 3; ++k) {
                 const float centre = piece.swing.XAt(now + c.time[k]);
                 c.lo[k] = centre - piece.halfWidth;
                 c.hi[k] = centre + piece.halfWidth;
             }
+            Widen(c);
         }
-        c.spanLo = std::min({c.lo[0], c.lo[1], c.lo[2]}) - (ITEM_HALF + MARGIN);
-        c.spanHi = std::max({c.hi[0], c.hi[1], c.hi[2]}) + (ITEM_HALF + MARGIN);
         c.from = _itemX[static_cast<size_t>(i)];
-        c.testLo = c.spanLo - SLACK;
-        c.testHi = c.spanHi + SLACK;
-        for (int k = 0; k < 3; ++k) {
-            c.reachLo[k] = c.lo[k] - (ITEM_HALF + MARGIN);
-            c.reachHi[k] = c.hi[k] + (ITEM_HALF + MARGIN);
-        }
         c.settleBase = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
         _crossings.push_back(c);
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
     FindClearStretch(near, line);
+}
+
+// The spans the item must be in to touch the piece, from where the piece spans at the moments.
+void AutoplayBot::Widen(Crossing& c) {
+    c.spanLo = std::min({c.lo[0], c.lo[1], c.lo[2]}) - (ITEM_HALF + MARGIN);
+    c.spanHi = std::max({c.hi[0], c.hi[1], c.hi[2]}) + (ITEM_HALF + MARGIN);
+    c.testLo = c.spanLo - SLACK;
+    c.testHi = c.spanHi + SLACK;
+    for (int k = 0; k < 3; ++k) {
+        c.reachLo[k] = c.lo[k] - (ITEM_HALF + MARGIN);
+        c.reachHi[k] = c.hi[k] + (ITEM_HALF + MARGIN);
+    }
 }
 
 // The candidates for which every crossing of the piece fails the first test of Crosses: an item
@@ -437,21 +485,33 @@ void AutoplayBot::FindClearStretch(Near& near, const StackLine& line) const {
 
 // Whether the stacked item of the crossing, heading for target, is inside the piece at any of its
 // moments.
-bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
-    const float from = c.from;
+inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
     // On its way the item is always between where it is and where it heads: a piece clear of that
-    // stretch is never met (the common case, decided without the timing below).
-    if (std::max(from, target) < c.testLo || std::min(from, target) > c.testHi) return false;
+    // stretch is never met.
+    const bool left = std::max(c.from, target) < c.testLo;
+    const bool right = std::min(c.from, target) > c.testHi;
+    const bool reaches = Reaches(c, target, move);
+    return !(left | right) & reaches;
+}
+
+// The moments of Crosses. Every part is worked out whatever the others give, so that a loop over
+// many candidates runs without branches; the answer is the same as testing them one by one.
+inline bool AutoplayBot::Reaches(const Crossing& c, float target, float move) {
+    const float from = c.from;
     // The line takes up a sideways move item by item: the character first, then each item a
     // little later than the one before.
     const float settle = c.settleBase + move;
+    bool inside = false;
     for (int k = 0; k < 3; ++k) {
-        // A moment past the settling needs no division: the share is whole.
-        const float share = c.time[k] >= settle ? 1.0f : std::min(1.0f, c.time[k] / settle);
+        // A moment past the settling takes the whole share: the settling time is never below
+        // zero, so the quotient is 1 or more there and the bound makes it whole.
+        const float share = std::min(1.0f, c.time[k] / settle);
         const float itemX = from + (target - from) * share;
-        if (itemX >= c.reachLo[k] && itemX <= c.reachHi[k]) return true;
+        const bool past = itemX >= c.reachLo[k];
+        const bool within = itemX <= c.reachHi[k];
+        inside = inside | (past & within);
     }
-    return false;
+    return inside;
 }
 
 // Every candidate's score, piece by piece: each candidate still adds the pieces up in their order,
@@ -460,61 +520,152 @@ bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
 void AutoplayBot::ScoreCandidates(float playerX, const StackLine& line) {
     const size_t count = _candidateX.size();
     _candidateScore.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        _candidateScore[i] = -MOVE_COST * std::fabs(_candidateX[i] - playerX);
+    _candidateTarget.resize(count);
+    _candidateMove.resize(count);
+    _candidateMet.resize(count);
+    const float* xs = _candidateX.data();
+    float* score = _candidateScore.data();
+    float* target = _candidateTarget.data();
+    float* move = _candidateMove.data();
+    const float offset = line.offset;
+    for (size_t i = 0; i < count; ++i) {
+        score[i] = -MOVE_COST * std::fabs(xs[i] - playerX);
+        target[i] = xs[i] + offset;
+        move[i] = std::fabs(xs[i] - playerX) / LATERAL_SPEED;
+    }
+    // The outer candidates, and the outer places their items head for.
+    const auto [low, high] = std::minmax_element(_candidateX.begin(), _candidateX.end());
+    _candidateLow = *low;
+    _candidateHigh = *high;
+    const auto [lowest, highest] = std::minmax_element(_candidateTarget.begin(), _candidateTarget.end());
+    _targetLow = *lowest;
+    _targetHigh = *highest;
     for (const Near& near : _near) {
         const TrackSight::Piece& piece = *near.piece;
-        if (piece.kind == TrackSight::Kind::Item) {
-            const float lo = piece.x.x - BODY_HALF, hi = piece.x.y + BODY_HALF;
-            const float gain = ITEM_VALUE * near.weight;
-            for (size_t i = 0; i < count; ++i) {
-                const float x = _candidateX[i];
-                if (x >= lo && x <= hi) _candidateScore[i] += gain;
-            }
-            continue;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const float x = _candidateX[i];
-            _candidateScore[i] = AddPiece(_candidateScore[i], near, x, x + line.offset,
-                                          std::fabs(x - playerX) / LATERAL_SPEED);
+        switch (piece.kind) {
+        case TrackSight::Kind::Item:
+            AddItem(near);
+            break;
+        case TrackSight::Kind::Gate:
+            AddGate(near);
+            break;
+        case TrackSight::Kind::Hazard:
+        case TrackSight::Kind::Hand:
+            AddLoss(near, HAZARD_COST, ITEM_LOSS);
+            break;
+        case TrackSight::Kind::Sell:
+            AddLoss(near, SELL_COST, ITEM_LOSS * 0.5f);
+            break;
         }
     }
 }
 
-// A hazard, the hand or a sell gate takes the first item it meets and every item after it; a gate
-// changes every item that passes it.
-float AutoplayBot::AddPiece(float score, const Near& near, float x, float target, float move) const {
+void AutoplayBot::AddItem(const Near& near) {
     const TrackSight::Piece& piece = *near.piece;
-    const bool countAll = piece.kind == TrackSight::Kind::Gate;
-    if (!countAll && near.Clear(x)) return score; // nothing lost
-    int first = _stackSize;
-    int passing = 0;
-    // Crossings come item by item from the first, so the first one met is the one a hazard
-    // takes; only a gate needs the count of all that pass it.
-    const uint32_t end = near.Clear(x) ? near.firstCrossing : near.firstCrossing + near.crossings;
-    for (uint32_t k = near.firstCrossing; k < end; ++k) {
-        if (!Crosses(_crossings[k], target, move)) continue;
-        first = std::min(first, _crossings[k].item);
-        ++passing;
-        if (!countAll) break;
+    const float lo = piece.x.x - BODY_HALF, hi = piece.x.y + BODY_HALF;
+    const float gain = ITEM_VALUE * near.weight;
+    const float* x = _candidateX.data();
+    float* score = _candidateScore.data();
+    const size_t count = _candidateX.size();
+    for (size_t i = 0; i < count; ++i) {
+        const float gained = score[i] + gain;
+        const bool on = (x[i] >= lo) & (x[i] <= hi);
+        score[i] = on ? gained : score[i];
     }
-    const float lost = static_cast<float>(_stackSize - first);
-    switch (piece.kind) {
-    case TrackSight::Kind::Gate:
-        score += _gateValues[static_cast<size_t>(piece.gate)] * static_cast<float>(passing) /
-                 static_cast<float>(_stackSize) * near.weight;
-        break;
-    case TrackSight::Kind::Hazard:
-    case TrackSight::Kind::Hand:
-        if (lost > 0.0f) score -= (HAZARD_COST + ITEM_LOSS * lost) * near.weight;
-        break;
-    case TrackSight::Kind::Sell:
-        if (lost > 0.0f) score -= (SELL_COST + ITEM_LOSS * 0.5f * lost) * near.weight;
-        break;
-    case TrackSight::Kind::Item:
-        break;
+}
+
+// By candidate, which stacked items meet the piece: with firstOnly the first of them in stack
+// order (the stack's size when none does), else how many.
+void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
+    const size_t count = _candidateX.size();
+    const float* target = _candidateTarget.data();
+    int* met = _candidateMet.data();
+    const int none = firstOnly ? _stackSize : 0;
+    std::fill(_candidateMet.begin(), _candidateMet.end(), none);
+    // Every candidate inside the piece's clear stretch: no item can meet it.
+    if (near.Clear(_candidateLow) && near.Clear(_candidateHigh)) return;
+    for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        const Crossing c = _crossings[k]; // a copy the loops below cannot write over
+        // Every candidate's way clear of the crossing: the test of Crosses fails for all.
+        if (std::max(c.from, _targetHigh) < c.testLo || std::min(c.from, _targetLow) > c.testHi) continue;
+        // Past the first, the candidates head for places in order. An item left of the span fails
+        // the first test of Crosses for every target left of the span's low end, and passes it
+        // for every other; one right of the span the same on the other side; one inside passes it
+        // for all. Only the candidates that pass it are weighed, by the moments alone.
+        size_t from = 1, to = count;
+        if (c.from < c.testLo) {
+            from = static_cast<size_t>(std::lower_bound(target + 1, target + count, c.testLo) - target);
+        } else if (c.from > c.testHi) {
+            to = static_cast<size_t>(std::upper_bound(target + 1, target + count, c.testHi) - target);
+        }
+        if (firstOnly) {
+            // The crossings come in stack order: a candidate met already keeps its first item.
+            while (from < to && met[from] != none)
+                ++from;
+            while (to > from && met[to - 1] != none)
+                --to;
+            if (met[0] == none && Crosses(c, target[0], _candidateMove[0])) met[0] = c.item;
+            if (from < to) MeetFirst(c, from, to);
+        } else {
+            met[0] += Crosses(c, target[0], _candidateMove[0]) ? 1 : 0;
+            if (from < to) CountMeetings(c, from, to);
+        }
     }
-    return score;
+}
+
+void AutoplayBot::MeetFirst(const Crossing& c, size_t from, size_t to) {
+    const float* target = _candidateTarget.data();
+    const float* move = _candidateMove.data();
+    int* met = _candidateMet.data();
+    const int item = c.item; // the writes to met cannot change it
+    for (size_t i = from; i < to; ++i) {
+        const bool meets = Reaches(c, target[i], move[i]);
+        met[i] = meets ? std::min(met[i], item) : met[i];
+    }
+}
+
+void AutoplayBot::CountMeetings(const Crossing& c, size_t from, size_t to) {
+    const float* target = _candidateTarget.data();
+    const float* move = _candidateMove.data();
+    int* met = _candidateMet.data();
+    for (size_t i = from; i < to; ++i)
+        met[i] += Reaches(c, target[i], move[i]) ? 1 : 0;
+}
+
+// A gate changes every item that passes it.
+void AutoplayBot::AddGate(const Near& near) {
+    MeetCandidates(near, false);
+    const Near piece = near; // a copy the scores cannot write over
+    const float value = _gateValues[static_cast<size_t>(piece.piece->gate)];
+    const float items = static_cast<float>(_stackSize);
+    const float* x = _candidateX.data();
+    const int* met = _candidateMet.data();
+    float* score = _candidateScore.data();
+    const size_t count = _candidateX.size();
+    for (size_t i = 0; i < count; ++i) {
+        const int meeting = met[i];
+        const int passing = piece.Clear(x[i]) ? 0 : meeting;
+        score[i] += value * static_cast<float>(passing) / items * piece.weight;
+    }
+}
+
+// A hazard, the hand or a sell gate takes the first item it meets and every item after it: a cost
+// for the meeting and one for each item lost.
+void AutoplayBot::AddLoss(const Near& near, float cost, float perItem) {
+    MeetCandidates(near, true);
+    const Near piece = near; // a copy the scores cannot write over
+    const int items = _stackSize;
+    const float* x = _candidateX.data();
+    const int* met = _candidateMet.data();
+    float* score = _candidateScore.data();
+    const size_t count = _candidateX.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Nothing lost in the clear stretch.
+        const int after = items - met[i];
+        const float lost = piece.Clear(x[i]) ? 0.0f : static_cast<float>(after);
+        const float lessened = score[i] - (cost + perItem * lost) * piece.weight;
+        score[i] = lost > 0.0f ? lessened : score[i];
+    }
 }
 
 } // namespace app

@@ -4,8 +4,10 @@
 #include "app/headless/bot/PlayerProfile.h"
 #include "app/headless/bot/TrackSight.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Ref.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +15,14 @@
 
 namespace platform {
 class Button;
+class GameObject;
 class World;
 } // namespace platform
+
+namespace game {
+class IStackable;
+class Stacker;
+} // namespace game
 
 namespace app {
 
@@ -61,7 +69,11 @@ private:
         // its span already).
         float clearFrom = 0.0f;
         float clearTo = 0.0f;
-        bool Clear(float x) const { return x > clearFrom && x < clearTo; }
+        bool Clear(float x) const {
+            const bool above = x > clearFrom;
+            const bool below = x < clearTo;
+            return above & below; // both worked out: loops over candidates stay free of branches
+        }
     };
     // One stacked item crossing a piece: three moments of the crossing and where the piece spans
     // then (a mover as foreseen from its swing).
@@ -99,16 +111,30 @@ private:
     // The pieces as this player reads them: the expert reads the track as it is; a misread piece
     // is seen a lane aside until it is close.
     const std::vector<TrackSight::Piece>& Seen(float playerZ);
+    float Farthest(float playerZ, const StackLine& line) const;
+    // farthest: where the pieces that can matter end (Farthest).
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
-                    double now);
+                    float farthest, double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
+    static void Widen(Crossing& crossing);
     void FindClearStretch(Near& near, const StackLine& line) const;
     // target: where the item heads (x plus the line's offset); move: the settling time the
     // character's own sideways move adds.
     static bool Crosses(const Crossing& crossing, float target, float move);
+    static bool Reaches(const Crossing& crossing, float target, float move);
     void ScoreCandidates(float playerX, const StackLine& line);
-    float AddPiece(float score, const Near& near, float x, float target, float move) const;
+    void AddItem(const Near& near);
+    void AddGate(const Near& near);
+    void AddLoss(const Near& near, float cost, float perItem);
+    void MeetCandidates(const Near& near, bool firstOnly);
+    // For the candidates [from, to), whose ways all pass the first test of Crosses: the first
+    // item met, or one more item that passes.
+    void MeetFirst(const Crossing& crossing, size_t from, size_t to);
+    void CountMeetings(const Crossing& crossing, size_t from, size_t to);
+    // Where the stacked items are; their looks (what each gate would bring) only when asked.
     void ReadStack(platform::World& world);
+    void ReadLooks();
+    static const platform::GameObject* SeenItem(const platform::Ref<game::IStackable>& entry);
     platform::Button* FindButton(platform::World& world, const char* name);
     void Wait(float seconds) { _cooldown = seconds; }
 
@@ -130,11 +156,9 @@ private:
     ShopStep _shop = ShopStep::None;
     std::string _product;
     int _skinsBought = 0;
-    // The looks of the stacked items, counted by model slot, and cakes with toppings.
-    std::array<int, 6> _slots{};
-    int _creamedCakes = 0;
-    int _toppedCakes = 0;
     int _stackSize = 0;
+    platform::Ref<game::Stacker> _stacker; // the stack read this frame
+    bool _looksRead = false;
     // What each ingredient gate would bring the stack now, by TrackSight::GATE_TAGS index.
     std::array<float, 9> _gateValues{};
     std::vector<Crossing> _crossings;
@@ -146,6 +170,13 @@ private:
     // The sideways places weighed this frame and their scores.
     std::vector<float> _candidateX;
     std::vector<float> _candidateScore;
+    // By candidate, what every piece reads: where the items head and the settling time the move
+    // adds; and what MeetCandidates found for the piece in hand.
+    std::vector<float> _candidateTarget;
+    std::vector<float> _candidateMove;
+    std::vector<int> _candidateMet;
+    float _candidateLow = 0.0f, _candidateHigh = 0.0f;
+    float _targetLow = 0.0f, _targetHigh = 0.0f;
     // Buttons found by name, kept while they live.
     struct KnownButton {
         std::string name;

@@ -75,6 +75,7 @@ float TrackSight::Swing::XAt(double time) const {
 void TrackSight::Forget() {
     _level.Reset();
     _pieces.clear();
+    _movers.clear();
     _searched = false;
 }
 
@@ -107,6 +108,10 @@ void TrackSight::Gather(GameObject& level) {
     for (Piece& piece : _pieces)
         Refresh(piece);
     std::sort(_pieces.begin(), _pieces.end(), [](const Piece& a, const Piece& b) { return a.z.x < b.z.x; });
+    _movers.clear();
+    for (size_t i = 0; i < _pieces.size(); ++i) {
+        if (_pieces[i].moving) _movers.push_back(static_cast<uint32_t>(i));
+    }
 }
 
 void TrackSight::Classify(GameObject& object) {
@@ -149,6 +154,9 @@ void TrackSight::Refresh(Piece& piece) {
         return;
     }
     piece.gone = false;
+    // A loose item lies where it was first seen until it is taken: its box need not be read again.
+    if (piece.kind == Kind::Item && piece.placed) return;
+    piece.placed = true;
     Vec3 lo(0.0f), hi(0.0f);
     box->WorldBox().Bounds(lo, hi);
     if (piece.moving) {
@@ -161,13 +169,24 @@ void TrackSight::Refresh(Piece& piece) {
     piece.z = {lo.z, hi.z};
 }
 
-void TrackSight::Look(World& world) {
+void TrackSight::Look(World& world, float farthest, float depth) {
     if (!FindLevel(world)) return;
-    for (Piece& piece : _pieces) {
-        // Loose items and still hazards stay put; only what can change is looked at again.
-        if (piece.gone && piece.kind != Kind::Hand) continue;
-        if (piece.moving || piece.kind == Kind::Item || piece.kind == Kind::Hand) Refresh(piece);
+    size_t i = 0;
+    while (i < _pieces.size()) {
+        Piece& piece = _pieces[i++];
+        if (Watched(piece)) Refresh(piece);
+        if (piece.z.x - depth > farthest) break; // nearest first: nothing after it is read
     }
+    for (const uint32_t mover : _movers) {
+        if (mover >= i && Watched(_pieces[mover])) Refresh(_pieces[mover]); // watched the whole time
+    }
+}
+
+// Loose items and still hazards stay put: only what can change is looked at again, and a piece
+// that is gone stays gone, save the hand, which closes and opens.
+bool TrackSight::Watched(const Piece& piece) {
+    if (piece.gone && piece.kind != Kind::Hand) return false;
+    return piece.moving || piece.kind == Kind::Item || piece.kind == Kind::Hand;
 }
 
 } // namespace app

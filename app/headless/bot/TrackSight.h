@@ -49,12 +49,17 @@ public:
         platform::Vec2 z{0.0f}; // nearest and farthest world z
         bool moving = false;
         bool gone = false;      // collected, destroyed or hidden: no longer on the track
+        bool placed = false;    // an item's place has been read (it stays there until taken)
         float halfWidth = 0.0f; // a mover's own half width
         Swing swing;            // a mover's watched motion
     };
 
-    // Refreshes the pieces from the level on screen. Call once per frame while playing.
-    void Look(platform::World& world);
+    // Refreshes the pieces from the level on screen. Call once per frame while playing. The pieces
+    // are read nearest first up to the first whose near end, less depth, lies past farthest; the
+    // ones after it are left as they were, save the movers, whose swing is watched all along. A
+    // loose item stays where it lies until the character takes it, so one left unread meanwhile
+    // reads the same when it comes near.
+    void Look(platform::World& world, float farthest, float depth);
     // The pieces, nearest first.
     const std::vector<Piece>& Pieces() const { return _pieces; }
     // How many times the pieces have been gathered afresh (a new level in sight).
@@ -66,9 +71,11 @@ private:
     void Gather(platform::GameObject& level);
     void Classify(platform::GameObject& object);
     void Refresh(Piece& piece);
+    static bool Watched(const Piece& piece);
 
     platform::Ref<platform::GameObject> _level;
     std::vector<Piece> _pieces;
+    std::vector<uint32_t> _movers; // the moving pieces, by index in _pieces
     uint64_t _lastSearch = 0;
     bool _searched = false;
     uint32_t _gatherings = 0;
