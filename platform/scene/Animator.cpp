@@ -1,8 +1,8 @@
 #include "platform/scene/Animator.h"
 
+#include "platform/core/FloatBits.h"
 #include "platform/scene/Transform.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace platform {
@@ -24,7 +24,7 @@ float Animator::PhaseAt(const Vec3& position) {
     // A mix of the place's bits: neighbours a step apart land on unrelated phases.
     uint32_t h = 2166136261u;
     for (const float c : {position.x, position.y, position.z}) {
-        h ^= std::bit_cast<uint32_t>(c);
+        h ^= FloatBits(c);
         h *= 16777619u;
         h ^= h >> 15;
     }
