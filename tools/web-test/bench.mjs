@@ -109,9 +109,10 @@ async function firstFrame(loads) {
 
 async function wallSeconds(command, args) {
   const { stderr } = await run(command, args, { cwd: ROOT, maxBuffer: 64 << 20 });
-  const wall = /wall ([\d.]+) s/.exec(stderr);
+  const wall = /^wall ([\d.]+) s/m.exec(stderr);
   if (!wall) throw new Error(`${command} printed no wall time: ${stderr}`);
-  return Number(wall[1]);
+  const again = [...stderr.matchAll(/^again \d+: wall ([\d.]+) s/gm)].map((m) => Number(m[1]));
+  return { first: Number(wall[1]), again };
 }
 
 async function simulation(runs) {
@@ -121,14 +122,24 @@ async function simulation(runs) {
     console.log(`ten-level bot run: not timed, no ${missing} (cmake --build --preset web|release --target bakeline_run_figures)`);
     return;
   }
-  const native = [], node = [];
+  // Each process plays the run three times on fresh sessions: the first run includes the wasm
+  // engine's compiling of the hot code (a page's first seconds), the others are its steady speed.
+  const REPEAT = "3";
+  const native = [], node = [], nativeWarm = [], nodeWarm = [];
   for (let i = 0; i < runs; ++i) {
-    native.push(await wallSeconds(NATIVE, []));
-    node.push(await wallSeconds(process.execPath, ["--no-experimental-fetch", web]));
+    const n = await wallSeconds(NATIVE, ["--repeat", REPEAT]);
+    const w = await wallSeconds(process.execPath, ["--no-experimental-fetch", web, "--repeat", REPEAT]);
+    native.push(n.first);
+    node.push(w.first);
+    nativeWarm.push(median(n.again));
+    nodeWarm.push(median(w.again));
   }
   const ratios = node.map((n, i) => n / native[i]);
+  const warmRatios = nodeWarm.map((n, i) => n / nativeWarm[i]);
   console.log(`ten-level bot run over ${runs} runs (s): native ${spread(native, 3)}, node ${spread(node, 3)}`);
-  console.log(`  node / native: ${spread(ratios, 2)}`);
+  console.log(`  node / native, first run of a process (with the wasm engine's compiling): ${spread(ratios, 2)}`);
+  console.log(`  the same run again in the process (median of 2): native ${spread(nativeWarm, 3)}, node ${spread(nodeWarm, 3)}`);
+  console.log(`  node / native, warm: ${spread(warmRatios, 2)}`);
 }
 
 sizes();
