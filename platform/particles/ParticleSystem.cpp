@@ -152,8 +152,17 @@ struct ParticleSystem::Aim {
 void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float scale) {
     const uint32_t count = std::min(static_cast<uint32_t>(recipe.count), Capacity());
     const Aim aim(recipe);
+    // The recipe's numbers in locals: the particles' float stores could otherwise alias them, and
+    // each would be read again for every particle.
+    const float radius = recipe.spawnRadius;
+    const float speedMin = recipe.speedMin, speedMax = recipe.speedMax;
+    const float lifetimeMin = recipe.lifetimeMin, lifetimeMax = recipe.lifetimeMax;
+    const float spinMin = recipe.spinMin, spinMax = recipe.spinMax;
+    const float sizeJitter = recipe.sizeJitter;
+    const int paletteSize = recipe.paletteSize;
+    Particle* const first = _particles.data() + _end;
     for (uint32_t i = 0; i < count; ++i) {
-        Particle& p = _particles[_end++];
+        Particle& p = first[i];
         Vec3 start{0.0f};
         if (aim.flat) {
             // One draw per statement (a call's arguments are evaluated in an order each compiler
@@ -164,17 +173,18 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
         } else {
             start = _random.InsideUnitSphere();
         }
-        p.place = Vec4(start * recipe.spawnRadius * scale, 0.0f);
-        const Vec3 velocity = Direction(aim) * _random.Range(recipe.speedMin, recipe.speedMax) * scale;
-        const float lifetime = _random.Range(recipe.lifetimeMin, recipe.lifetimeMax);
+        p.place = Vec4(start * radius * scale, 0.0f);
+        const Vec3 velocity = Direction(aim) * _random.Range(speedMin, speedMax) * scale;
+        const float lifetime = _random.Range(lifetimeMin, lifetimeMax);
         p.motion = Vec4(velocity, lifetime);
         p.angle = _random.Range(0.0f, 2.0f * math::PI);
-        p.spin = _random.Range(recipe.spinMin, recipe.spinMax) * math::DEG2RAD;
-        p.sizeScale = 1.0f - recipe.sizeJitter * _random.Value();
+        p.spin = _random.Range(spinMin, spinMax) * math::DEG2RAD;
+        p.sizeScale = 1.0f - sizeJitter * _random.Value();
         p.phase = _random.Range(0.0f, 2.0f * math::PI);
         p.burst = slot;
-        p.tint = static_cast<uint8_t>(recipe.paletteSize > 0 ? _random.Range(0, recipe.paletteSize) : 0);
+        p.tint = static_cast<uint8_t>(paletteSize > 0 ? _random.Range(0, paletteSize) : 0);
     }
+    _end += count;
     _live += count;
     _bursts[slot].live = count;
 }
