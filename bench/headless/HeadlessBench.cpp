@@ -2,7 +2,8 @@
 // - the bot's ten-level playthrough from a fresh save, in game seconds per wall second, against
 //   the same frames and input replayed without the bot (a raw loop over the world's frames);
 // - the cost of one frame in the densest level (median and 99th percentile), against a frame of an
-//   empty world in the same run;
+//   empty world in the same run; and the same frames played several times over, each frame taken at
+//   its least cost over the runs, which the machine's noise moves far less than a single run;
 // - heap allocations per steady-state frame of that level, of the game and of the bot;
 // - heap allocations of the game in every frame of the playthrough after its first level, and in
 //   its steady frames: those after the first level less the frames that build the next level.
@@ -309,66 +310,107 @@ double Percentile(std::vector<double> values, double p) {
     return values[i];
 }
 
+// One run of the densest level, the bot playing: each frame's wall time, whether it made or
+// destroyed objects, and the heap allocations of its steady frames. The frames are the same on every
+// run (same seed, same bot), so runs can be laid over one another frame by frame.
+struct DensestPass {
+    std::vector<double> costs; // per frame of play
+    std::vector<bool> busy;    // the frame made or destroyed objects
+    uint64_t gameAllocations = 0, botAllocations = 0, steadyFrames = 0;
+    uint64_t quietAllocations = 0, quietFrames = 0, busyAllocations = 0, busyObjects = 0;
+    bool built = false;
+};
+
+DensestPass PlayDensest(const std::vector<content::LevelFile>& levels, int densest, bool tracing) {
+    DensestPass pass;
+    std::unique_ptr<app::GameSession> session = Session(levels, densest, 2);
+    if (!session) return pass;
+    pass.built = true;
+    platform::World& world = session->GetWorld();
+    app::AutoplayBot bot(2);
+    pass.costs.reserve(200000);
+    pass.busy.reserve(200000);
+    double playing = 0.0;
+    bool played = false;
+    for (int frame = 0; frame < 60 * 300; ++frame) {
+        const bool running = game::GameManager::Instance(world)->State == game::GameStatus::playing;
+        const bool steady = running && playing > 2.0; // past the first moments of the run
+        {
+            bench::AllocationScope allocations;
+            bot.Act(world, DT);
+            if (steady) pass.botAllocations += allocations.Count();
+        }
+        const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
+        if (tracing && steady) std::fprintf(stderr, "frame %d\n", frame);
+        bench::TraceAllocations(tracing && steady);
+        bench::AllocationScope allocations;
+        const auto start = Clock::now();
+        session->Step(DT);
+        const double cost = Seconds(Clock::now() - start);
+        const uint64_t count = allocations.Count();
+        bench::TraceAllocations(false);
+        const uint64_t objects = (world.ObjectsMade() - made) + (world.ObjectsGone() - gone);
+        if (steady) {
+            pass.gameAllocations += count;
+            ++pass.steadyFrames;
+            if (objects == 0) {
+                pass.quietAllocations += count;
+                ++pass.quietFrames;
+            } else {
+                pass.busyAllocations += count;
+                pass.busyObjects += objects;
+            }
+        }
+        if (running) {
+            pass.costs.push_back(cost);
+            pass.busy.push_back(objects != 0);
+            playing += DT;
+            played = true;
+        } else if (played) {
+            break; // the run of the level is over
+        }
+    }
+    return pass;
+}
+
+// The frames of play split by whether they made or destroyed objects.
+void SplitByBusy(const std::vector<double>& costs, const std::vector<bool>& busy, std::vector<double>& quiet,
+                 std::vector<double>& busyCosts) {
+    for (size_t i = 0; i < costs.size(); ++i)
+        (busy[i] ? busyCosts : quiet).push_back(costs[i]);
+}
+
 void BM_DensestLevelFrame(benchmark::State& state) {
     const std::vector<content::LevelFile> levels = Levels();
     const int densest = DensestLevel(levels);
+    const char* quick = std::getenv("BAKELINE_BENCH_QUICK");
+    const int replays = quick != nullptr && *quick != '\0' && *quick != '0' ? 1 : 7;
     for (auto _ : state) {
-        std::unique_ptr<app::GameSession> session = Session(levels, densest, 2);
-        if (!session) {
+        const DensestPass first = PlayDensest(levels, densest, bench::AllocationTraceWanted());
+        if (!first.built) {
             state.SkipWithError("the main scene could not be built");
             return;
         }
-        platform::World& world = session->GetWorld();
-        app::AutoplayBot bot(2);
-        std::vector<double> frameCosts;
-        frameCosts.reserve(200000);
-        uint64_t gameAllocations = 0, botAllocations = 0, steadyFrames = 0;
-        // Frames in which no object was made or destroyed, and the others (a pop-up, a gate's effect).
-        uint64_t quietAllocations = 0, quietFrames = 0, busyAllocations = 0, busyObjects = 0;
+        const std::vector<double>& frameCosts = first.costs;
         std::vector<double> quietCosts, busyCosts;
-        quietCosts.reserve(200000);
-        busyCosts.reserve(200000);
-        double playing = 0.0;
-        bool played = false;
-        const bool tracing = bench::AllocationTraceWanted();
-        for (int frame = 0; frame < 60 * 300; ++frame) {
-            const bool running = game::GameManager::Instance(world)->State == game::GameStatus::playing;
-            const bool steady = running && playing > 2.0; // past the first moments of the run
-            {
-                bench::AllocationScope allocations;
-                bot.Act(world, DT);
-                if (steady) botAllocations += allocations.Count();
-            }
-            const uint64_t made = world.ObjectsMade(), gone = world.ObjectsGone();
-            if (tracing && steady) std::fprintf(stderr, "frame %d\n", frame);
-            bench::TraceAllocations(tracing && steady);
-            bench::AllocationScope allocations;
-            const auto start = Clock::now();
-            session->Step(DT);
-            const double cost = Seconds(Clock::now() - start);
-            const uint64_t count = allocations.Count();
-            bench::TraceAllocations(false);
-            const uint64_t objects = (world.ObjectsMade() - made) + (world.ObjectsGone() - gone);
-            if (steady) {
-                gameAllocations += count;
-                ++steadyFrames;
-                if (objects == 0) {
-                    quietAllocations += count;
-                    ++quietFrames;
-                } else {
-                    busyAllocations += count;
-                    busyObjects += objects;
-                }
-            }
-            if (running) {
-                frameCosts.push_back(cost);
-                (objects == 0 ? quietCosts : busyCosts).push_back(cost);
-                playing += DT;
-                played = true;
-            } else if (played) {
-                break; // the run of the level is over
-            }
+        SplitByBusy(frameCosts, first.busy, quietCosts, busyCosts);
+
+        // The same frames again: each frame's least cost over the runs is its cost without the
+        // machine's interruptions (another process, a migration, a cold cache line).
+        std::vector<double> leastCosts = frameCosts;
+        bool replayed = true;
+        for (int r = 1; r < replays && replayed; ++r) {
+            const DensestPass again = PlayDensest(levels, densest, false);
+            replayed = again.built && again.costs.size() == frameCosts.size() && again.busy == first.busy;
+            for (size_t i = 0; replayed && i < leastCosts.size(); ++i)
+                leastCosts[i] = std::min(leastCosts[i], again.costs[i]);
         }
+        if (!replayed) {
+            state.SkipWithError("a replay of the densest level played other frames than the first run");
+            return;
+        }
+        std::vector<double> leastQuiet, leastBusy;
+        SplitByBusy(leastCosts, first.busy, leastQuiet, leastBusy);
 
         // The raw loop: a frame of a world with nothing in it.
         platform::World empty(platform::WorldServices::Quiet());
@@ -387,22 +429,32 @@ void BM_DensestLevelFrame(benchmark::State& state) {
         const double busyMedian = Percentile(busyCosts, 0.5);
         const double busyP99 = Percentile(busyCosts, 0.99);
         const double emptyMedian = Percentile(emptyCosts, 0.5);
+        const double leastMedian = Percentile(leastCosts, 0.5);
+        const double leastP99 = Percentile(leastCosts, 0.99);
+        const double leastQuietMedian = Percentile(leastQuiet, 0.5);
+        const double leastQuietP99 = Percentile(leastQuiet, 0.99);
+        const double leastBusyMedian = Percentile(leastBusy, 0.5);
         auto per = [](uint64_t a, uint64_t b) {
             return b ? static_cast<double>(a) / static_cast<double>(b) : 0.0;
         };
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         state.SetIterationTime(median);
         state.counters["level"] = densest;
         state.counters["frames"] = static_cast<double>(frameCosts.size());
         state.counters["median_ms"] = median * 1e3;
         state.counters["p99_ms"] = p99 * 1e3;
-        state.counters["p99_over_median"] = median > 0 ? p99 / median : 0.0;
-        state.counters["quiet_p99_over_median"] = quietMedian > 0 ? quietP99 / quietMedian : 0.0;
-        state.counters["busy_median_over_median"] = median > 0 ? busyMedian / median : 0.0;
-        state.counters["vs_empty_world"] = emptyMedian > 0 ? median / emptyMedian : 0.0;
-        state.counters["game_allocs_per_frame"] = per(gameAllocations, steadyFrames);
-        state.counters["quiet_allocs_per_frame"] = per(quietAllocations, quietFrames);
-        state.counters["allocs_per_object"] = per(busyAllocations, busyObjects);
-        state.counters["bot_allocs_per_frame"] = per(botAllocations, steadyFrames);
+        state.counters["p99_over_median"] = ratio(p99, median);
+        state.counters["quiet_p99_over_median"] = ratio(quietP99, quietMedian);
+        state.counters["busy_median_over_median"] = ratio(busyMedian, median);
+        state.counters["least_of_runs"] = replays;
+        state.counters["least_p99_over_median"] = ratio(leastP99, leastMedian);
+        state.counters["least_quiet_p99_over_median"] = ratio(leastQuietP99, leastQuietMedian);
+        state.counters["least_busy_median_over_median"] = ratio(leastBusyMedian, leastMedian);
+        state.counters["vs_empty_world"] = ratio(median, emptyMedian);
+        state.counters["game_allocs_per_frame"] = per(first.gameAllocations, first.steadyFrames);
+        state.counters["quiet_allocs_per_frame"] = per(first.quietAllocations, first.quietFrames);
+        state.counters["allocs_per_object"] = per(first.busyAllocations, first.busyObjects);
+        state.counters["bot_allocs_per_frame"] = per(first.botAllocations, first.steadyFrames);
         std::printf(
             "densest level (index %d, %zu frames of play): frame median %.4f ms (goal < 0.2), p99 %.4f ms "
             "(%.2fx the median, goal < 1.5); an empty world's frame %.4f ms (ratio %.1f)\n"
@@ -411,13 +463,19 @@ void BM_DensestLevelFrame(benchmark::State& state) {
             "ms\n"
             "  heap allocations per steady frame: game %.3f, bot %.3f (goal 0); in the %llu frames that "
             "make or destroy no object: %.3f; where objects come and go: %.2f per object made or destroyed\n",
-            densest, frameCosts.size(), median * 1e3, p99 * 1e3, median > 0 ? p99 / median : 0.0,
-            emptyMedian * 1e3, emptyMedian > 0 ? median / emptyMedian : 0.0, quietCosts.size(),
-            quietMedian * 1e3, quietP99 * 1e3, quietMedian > 0 ? quietP99 / quietMedian : 0.0,
-            busyCosts.size(), busyMedian * 1e3, median > 0 ? busyMedian / median : 0.0, busyP99 * 1e3,
-            per(gameAllocations, steadyFrames), per(botAllocations, steadyFrames),
-            static_cast<unsigned long long>(quietFrames), per(quietAllocations, quietFrames),
-            per(busyAllocations, busyObjects));
+            densest, frameCosts.size(), median * 1e3, p99 * 1e3, ratio(p99, median), emptyMedian * 1e3,
+            ratio(median, emptyMedian), quietCosts.size(), quietMedian * 1e3, quietP99 * 1e3,
+            ratio(quietP99, quietMedian), busyCosts.size(), busyMedian * 1e3, ratio(busyMedian, median),
+            busyP99 * 1e3, per(first.gameAllocations, first.steadyFrames),
+            per(first.botAllocations, first.steadyFrames), static_cast<unsigned long long>(first.quietFrames),
+            per(first.quietAllocations, first.quietFrames), per(first.busyAllocations, first.busyObjects));
+        std::printf(
+            "  each frame at its least over %d runs of the same frames (the figures above are the first run "
+            "alone): median %.4f ms, p99 %.4f ms (%.2fx the median, goal < 1.5); frames that make or "
+            "destroy no object: p99 %.2fx their median; frames that make or destroy objects: median %.2fx "
+            "the frame median\n",
+            replays, leastMedian * 1e3, leastP99 * 1e3, ratio(leastP99, leastMedian),
+            ratio(leastQuietP99, leastQuietMedian), ratio(leastBusyMedian, leastMedian));
     }
 }
 BENCHMARK(BM_DensestLevelFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -15,18 +15,15 @@ bool Finite(const Vec4& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
-std::string AtLeast(const char* field, float value, float least) {
-    if (std::isfinite(value) && value >= least) return {};
+std::string AtLeastMessage(const char* field, float value, float least) {
     return fmt::format("{} must be a number of at least {} (it is {})", field, least, value);
 }
 
-std::string Between(const char* field, float value, float lo, float hi) {
-    if (std::isfinite(value) && value >= lo && value <= hi) return {};
+std::string BetweenMessage(const char* field, float value, float lo, float hi) {
     return fmt::format("{} must be between {} and {} (it is {})", field, lo, hi, value);
 }
 
-std::string Range(const char* field, float lo, float hi) {
-    if (hi >= lo) return {};
+std::string RangeMessage(const char* field, float lo, float hi) {
     return fmt::format("{}Max must not be below {}Min ({} < {})", field, field, hi, lo);
 }
 
@@ -53,15 +50,42 @@ std::string ParticleRecipe::Check() const {
     if (lifetimeMin <= 0.0f || !std::isfinite(lifetimeMin))
         return fmt::format("lifetimeMin must be above 0 (it is {})", lifetimeMin);
     if (!std::isfinite(spinMin) || !std::isfinite(spinMax)) return "spinMin and spinMax must be finite";
-    for (const std::string& problem :
-         {Between("coneAngle", coneAngle, 0.0f, 180.0f), AtLeast("spawnRadius", spawnRadius, 0.0f),
-          AtLeast("speedMin", speedMin, 0.0f), AtLeast("speedMax", speedMax, 0.0f),
-          Range("speed", speedMin, speedMax), AtLeast("drag", drag, 0.0f), Range("spin", spinMin, spinMax),
-          AtLeast("flutter", flutter, 0.0f), AtLeast("lifetimeMax", lifetimeMax, 0.0f),
-          Range("lifetime", lifetimeMin, lifetimeMax), AtLeast("sizeStart", sizeStart, 0.0f),
-          AtLeast("sizeEnd", sizeEnd, 0.0f), Between("sizeJitter", sizeJitter, 0.0f, 1.0f),
-          Between("fadeFrom", fadeFrom, 0.0f, 1.0f)}) {
-        if (!problem.empty()) return problem;
+    // Spawning checks every burst: the bounds are tested as numbers, and only a failing one is put
+    // into words.
+    enum class Kind { AtLeast, Between, Pair };
+    struct Bound {
+        Kind kind;
+        const char* field;
+        float a, b, c; // AtLeast: value, least; Between: value, lo, hi; Pair: min, max
+    };
+    const Bound bounds[] = {{Kind::Between, "coneAngle", coneAngle, 0.0f, 180.0f},
+                            {Kind::AtLeast, "spawnRadius", spawnRadius, 0.0f, 0.0f},
+                            {Kind::AtLeast, "speedMin", speedMin, 0.0f, 0.0f},
+                            {Kind::AtLeast, "speedMax", speedMax, 0.0f, 0.0f},
+                            {Kind::Pair, "speed", speedMin, speedMax, 0.0f},
+                            {Kind::AtLeast, "drag", drag, 0.0f, 0.0f},
+                            {Kind::Pair, "spin", spinMin, spinMax, 0.0f},
+                            {Kind::AtLeast, "flutter", flutter, 0.0f, 0.0f},
+                            {Kind::AtLeast, "lifetimeMax", lifetimeMax, 0.0f, 0.0f},
+                            {Kind::Pair, "lifetime", lifetimeMin, lifetimeMax, 0.0f},
+                            {Kind::AtLeast, "sizeStart", sizeStart, 0.0f, 0.0f},
+                            {Kind::AtLeast, "sizeEnd", sizeEnd, 0.0f, 0.0f},
+                            {Kind::Between, "sizeJitter", sizeJitter, 0.0f, 1.0f},
+                            {Kind::Between, "fadeFrom", fadeFrom, 0.0f, 1.0f}};
+    for (const Bound& bound : bounds) {
+        switch (bound.kind) {
+        case Kind::AtLeast:
+            if (!(std::isfinite(bound.a) && bound.a >= bound.b))
+                return AtLeastMessage(bound.field, bound.a, bound.b);
+            break;
+        case Kind::Between:
+            if (!(std::isfinite(bound.a) && bound.a >= bound.b && bound.a <= bound.c))
+                return BetweenMessage(bound.field, bound.a, bound.b, bound.c);
+            break;
+        case Kind::Pair:
+            if (!(bound.b >= bound.a)) return RangeMessage(bound.field, bound.a, bound.b);
+            break;
+        }
     }
     return {};
 }

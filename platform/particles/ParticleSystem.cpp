@@ -124,58 +124,86 @@ void ParticleSystem::SetUp(Burst& burst, const ParticleRecipe& recipe, float sca
     burst.space = recipe.space;
 }
 
+// What a recipe's launch directions share, worked out once per burst rather than per particle.
+struct ParticleSystem::Aim {
+    bool flat = false; // in the screen's plane
+    bool cone = false;
+    float lowest = -1.0f;              // the least cos of the angle from the axis (world space)
+    float base = 0.0f;                 // the axis' angle (screen space)
+    float half = 0.0f;                 // the arc's half angle (screen space)
+    Vec3 axis{0.0f}, u{0.0f}, v{0.0f}; // the cone's axis and two unit vectors across it
+
+    explicit Aim(const ParticleRecipe& recipe)
+        : flat(recipe.space == ParticleSpace::Screen), cone(recipe.spread == ParticleSpread::Cone) {
+        if (!cone) return;
+        if (flat) {
+            half = recipe.coneAngle * math::DEG2RAD;
+            base = std::atan2(recipe.direction.y, recipe.direction.x);
+            return;
+        }
+        lowest = std::cos(recipe.coneAngle * math::DEG2RAD);
+        axis = glm::normalize(recipe.direction);
+        const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+        u = glm::normalize(glm::cross(helper, axis));
+        v = glm::cross(axis, u);
+    }
+};
+
 void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float scale) {
     const uint32_t count = std::min(static_cast<uint32_t>(recipe.count), Capacity());
-    const bool flat = recipe.space == ParticleSpace::Screen;
+    const Aim aim(recipe);
+    // The recipe's numbers in locals: the particles' float stores could otherwise alias them, and
+    // each would be read again for every particle.
+    const float radius = recipe.spawnRadius;
+    const float speedMin = recipe.speedMin, speedMax = recipe.speedMax;
+    const float lifetimeMin = recipe.lifetimeMin, lifetimeMax = recipe.lifetimeMax;
+    const float spinMin = recipe.spinMin, spinMax = recipe.spinMax;
+    const float sizeJitter = recipe.sizeJitter;
+    const int paletteSize = recipe.paletteSize;
+    Particle* const first = _particles.data() + _end;
     for (uint32_t i = 0; i < count; ++i) {
-        Particle& p = _particles[_end++];
+        Particle& p = first[i];
         Vec3 start{0.0f};
-        if (flat) {
+        if (aim.flat) {
             // One draw per statement (a call's arguments are evaluated in an order each compiler
             // chooses); y first, as the desktop build always drew them.
             start.y = _random.Range(-1.0f, 1.0f);
             start.x = _random.Range(-1.0f, 1.0f);
+            if (glm::dot(start, start) > 1.0f) start = glm::normalize(start);
         } else {
             start = _random.InsideUnitSphere();
         }
-        if (flat && glm::dot(start, start) > 1.0f) start = glm::normalize(start);
-        p.place = Vec4(start * recipe.spawnRadius * scale, 0.0f);
-        const Vec3 velocity = Direction(recipe) * _random.Range(recipe.speedMin, recipe.speedMax) * scale;
-        const float lifetime = _random.Range(recipe.lifetimeMin, recipe.lifetimeMax);
+        p.place = Vec4(start * radius * scale, 0.0f);
+        const Vec3 velocity = Direction(aim) * _random.Range(speedMin, speedMax) * scale;
+        const float lifetime = _random.Range(lifetimeMin, lifetimeMax);
         p.motion = Vec4(velocity, lifetime);
         p.angle = _random.Range(0.0f, 2.0f * math::PI);
-        p.spin = _random.Range(recipe.spinMin, recipe.spinMax) * math::DEG2RAD;
-        p.sizeScale = 1.0f - recipe.sizeJitter * _random.Value();
+        p.spin = _random.Range(spinMin, spinMax) * math::DEG2RAD;
+        p.sizeScale = 1.0f - sizeJitter * _random.Value();
         p.phase = _random.Range(0.0f, 2.0f * math::PI);
         p.burst = slot;
-        p.tint = static_cast<uint8_t>(recipe.paletteSize > 0 ? _random.Range(0, recipe.paletteSize) : 0);
+        p.tint = static_cast<uint8_t>(paletteSize > 0 ? _random.Range(0, paletteSize) : 0);
     }
+    _end += count;
     _live += count;
     _bursts[slot].live = count;
 }
 
-Vec3 ParticleSystem::Direction(const ParticleRecipe& recipe) {
+Vec3 ParticleSystem::Direction(const Aim& aim) {
     const float around = _random.Range(0.0f, 2.0f * math::PI);
-    if (recipe.space == ParticleSpace::Screen) {
+    if (aim.flat) {
         // In the screen's plane: a circle, or an arc about the direction.
-        float angle = around;
-        if (recipe.spread == ParticleSpread::Cone) {
-            const float half = recipe.coneAngle * math::DEG2RAD;
-            angle = std::atan2(recipe.direction.y, recipe.direction.x) + _random.Range(-half, half);
-        }
+        const float angle = aim.cone ? aim.base + _random.Range(-aim.half, aim.half) : around;
         return {std::cos(angle), std::sin(angle), 0.0f};
     }
     // Uniform over the sphere, or over the cap of the cone: cos of the angle from the axis is uniform.
-    const float lowest =
-        recipe.spread == ParticleSpread::Cone ? std::cos(recipe.coneAngle * math::DEG2RAD) : -1.0f;
-    const float c = _random.Range(lowest, 1.0f);
+    // One sine and cosine for either path: the compiler takes them together.
+    const float c = _random.Range(aim.lowest, 1.0f);
     const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
-    if (recipe.spread == ParticleSpread::Sphere) return {s * std::cos(around), s * std::sin(around), c};
-    const Vec3 axis = glm::normalize(recipe.direction);
-    const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
-    const Vec3 u = glm::normalize(glm::cross(helper, axis));
-    const Vec3 v = glm::cross(axis, u);
-    return axis * c + (u * std::cos(around) + v * std::sin(around)) * s;
+    const float cosAround = std::cos(around);
+    const float sinAround = std::sin(around);
+    if (!aim.cone) return {s * cosAround, s * sinAround, c};
+    return aim.axis * c + (aim.u * cosAround + aim.v * sinAround) * s;
 }
 
 // The oldest particles make way, so that the newest burst is drawn whole.

@@ -130,13 +130,15 @@ private:
         Vec4 damping{1.0f};
     };
 
+    struct Aim;
+
     ParticleBurst Launch(const ParticleRecipe& recipe, const Vec3& origin, Transform* target,
                          const Vec3& offset);
     const Burst* Find(ParticleBurst burst) const;
     uint32_t AcquireBurst();
     void SetUp(Burst& burst, const ParticleRecipe& recipe, float scale);
     void Emit(uint16_t slot, const ParticleRecipe& recipe, float scale);
-    Vec3 Direction(const ParticleRecipe& recipe);
+    Vec3 Direction(const Aim& aim);
     void MakeRoom(uint32_t count);
     void Remove(uint16_t slot);
     // Closes the gaps of ended particles, keeping the order of the rest.

@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{"sizeEnd", [](ParticleRecipe& r) { r.sizeEnd = -0.1f; }},
                       Broken{"fadeFrom", [](ParticleRecipe& r) { r.fadeFrom = 1.5f; }},
                       Broken{"palette", [](ParticleRecipe& r) { r.paletteSize = 9; }},
-                      Broken{"drag", [](ParticleRecipe& r) { r.drag = -2.0f; }}));
+                      Broken{"drag", [](ParticleRecipe& r) { r.drag = -2.0f; }},
+                      Broken{"spawnRadius", [](ParticleRecipe& r) { r.spawnRadius = NOT_A_NUMBER; }},
+                      Broken{"spinMax must not be below spinMin", [](ParticleRecipe& r) {
+                                 r.spinMin = 90.0f;
+                                 r.spinMax = -90.0f;
+                             }}));
 
 TEST_F(ParticleTest, APositionThatIsNotANumberSpawnsNothing) {
     EXPECT_FALSE(particles.Spawn(ParticleRecipes::Puff(), {0, NOT_A_NUMBER, 0}).IsSet());
