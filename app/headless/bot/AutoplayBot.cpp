@@ -2,6 +2,7 @@
 
 #include "app/session/SceneQuery.h"
 #include "content/MainScene.h"
+#include "game/Placement.h"
 #include "game/Tags.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/flow/GameManager.h"
@@ -9,6 +10,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"
+#include "platform/core/SameBits.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
@@ -52,6 +54,9 @@ constexpr float SLACK = 1e-3f;
 // The clear stretch of a piece is narrowed by this on each side, far more than the rounding of
 // x + offset, so that a candidate inside it is clear by the test of Crosses too.
 constexpr float CLEAR_MARGIN = 1e-3f;
+// How far behind the character and the stack a piece lies before it is left out for good: well
+// past the reach of either.
+constexpr float PASSED_MARGIN = 5.0f;
 constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
 
 } // namespace
@@ -229,7 +234,9 @@ void AutoplayBot::ReadStack(World& world) {
         const GameObject* object = SeenItem(entry);
         if (object == nullptr) continue;
         if (_stackSize < MAX_SEEN_ITEMS) {
-            const Vec3 p = object->GetTransform().Position();
+            // Read from the holder's matrix: the item's own is stale after every move of the line,
+            // and building it here would be work for nothing else.
+            const Vec3 p = game::PlacedPosition(object->GetTransform());
             _itemX[static_cast<size_t>(_stackSize)] = p.x;
             _itemZ[static_cast<size_t>(_stackSize)] = p.z;
         }
@@ -311,16 +318,20 @@ void AutoplayBot::Steer(World& world, float dt) {
 
     const double now = world.GetTime().time;
     const float farthest = Farthest(player.z, line);
-    _sight.Look(world, farthest, ITEM_DEPTH);
+    _sight.Look(world, farthest, ITEM_DEPTH, Passed(player.z));
     GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, farthest, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
     if (!_near.empty()) {
         // Holding the line first, then the track from side to side: the first of equal scores wins.
-        _candidateX.clear();
-        _candidateX.push_back(player.x);
-        for (float x = bounds.x; x <= bounds.y + 1e-4f; x += CANDIDATE_STEP)
-            _candidateX.push_back(x);
+        if (!SameBits(bounds, _gridBounds) || _candidateX.empty()) {
+            _gridBounds = bounds;
+            _candidateX.clear();
+            _candidateX.push_back(0.0f);
+            for (float x = bounds.x; x <= bounds.y + 1e-4f; x += CANDIDATE_STEP)
+                _candidateX.push_back(x);
+        }
+        _candidateX[0] = player.x;
         ScoreCandidates(player.x, line);
         float bestScore = _candidateScore[0];
         for (size_t i = 1; i < _candidateX.size(); ++i) {
@@ -369,6 +380,13 @@ const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
     return _seen;
 }
 
+// Behind this z no piece can matter again: the character and the stack only run on, and a piece
+// is weighed while the character or the back of the stack is within a unit of it at most.
+float AutoplayBot::Passed(float playerZ) const {
+    const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
+    return std::min(playerZ, stackBack) - PASSED_MARGIN;
+}
+
 // How far ahead pieces can matter: the lookahead of loose items and the stack's front item
 // horizon seconds on.
 float AutoplayBot::Farthest(float playerZ, const StackLine& line) const {
@@ -384,7 +402,9 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
     _crossings.clear();
     const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
     const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
-    for (const TrackSight::Piece& piece : pieces) {
+    // The pieces behind the passed z are not looked at any more.
+    for (size_t i = _sight.FirstAhead(); i < pieces.size(); ++i) {
+        const TrackSight::Piece& piece = pieces[i];
         if (piece.z.x - ITEM_DEPTH > farthest) break; // nearest first
         if (piece.gone) continue;
         if (piece.kind == TrackSight::Kind::Item) {

@@ -76,6 +76,8 @@ void TrackSight::Forget() {
     _level.Reset();
     _pieces.clear();
     _movers.clear();
+    _firstAhead = 0;
+    _passed = -1e30f;
     _searched = false;
 }
 
@@ -109,6 +111,8 @@ void TrackSight::Gather(GameObject& level) {
         Refresh(piece);
     std::sort(_pieces.begin(), _pieces.end(), [](const Piece& a, const Piece& b) { return a.z.x < b.z.x; });
     _movers.clear();
+    _firstAhead = 0;
+    _passed = -1e30f;
     for (size_t i = 0; i < _pieces.size(); ++i) {
         if (_pieces[i].moving) _movers.push_back(static_cast<uint32_t>(i));
     }
@@ -169,16 +173,21 @@ void TrackSight::Refresh(Piece& piece) {
     piece.z = {lo.z, hi.z};
 }
 
-void TrackSight::Look(World& world, float farthest, float depth) {
+void TrackSight::Look(World& world, float farthest, float depth, float passed) {
     if (!FindLevel(world)) return;
-    size_t i = 0;
+    if (passed < _passed) _firstAhead = 0; // the run went back: nothing lies behind for good
+    _passed = passed;
+    while (_firstAhead < _pieces.size() && _pieces[_firstAhead].z.y < passed)
+        ++_firstAhead;
+    size_t i = _firstAhead;
     while (i < _pieces.size()) {
         Piece& piece = _pieces[i++];
         if (Watched(piece)) Refresh(piece);
         if (piece.z.x - depth > farthest) break; // nearest first: nothing after it is read
     }
     for (const uint32_t mover : _movers) {
-        if (mover >= i && Watched(_pieces[mover])) Refresh(_pieces[mover]); // watched the whole time
+        // Watched the whole time it can still be met.
+        if (mover >= i && _pieces[mover].z.y >= passed && Watched(_pieces[mover])) Refresh(_pieces[mover]);
     }
 }
 
