@@ -553,13 +553,13 @@ void AutoplayBot::ScoreCandidates(float playerX, const StackLine& line) {
         target[i] = xs[i] + offset;
         move[i] = std::fabs(xs[i] - playerX) / LATERAL_SPEED;
     }
-    // The outer candidates, and the outer places their items head for.
-    const auto [low, high] = std::minmax_element(_candidateX.begin(), _candidateX.end());
-    _candidateLow = *low;
-    _candidateHigh = *high;
-    const auto [lowest, highest] = std::minmax_element(_candidateTarget.begin(), _candidateTarget.end());
-    _targetLow = *lowest;
-    _targetHigh = *highest;
+    // The outer candidates, and the outer places their items head for: past the first, the
+    // candidates rise from side to side, and so do the places (adding the offset keeps the order).
+    const size_t second = std::min<size_t>(1, count - 1); // a track too narrow for any has the first alone
+    _candidateLow = std::min(xs[0], xs[second]);
+    _candidateHigh = std::max(xs[0], xs[count - 1]);
+    _targetLow = std::min(target[0], target[second]);
+    _targetHigh = std::max(target[0], target[count - 1]);
     for (const Near& near : _near) {
         const TrackSight::Piece& piece = *near.piece;
         switch (piece.kind) {
@@ -604,7 +604,17 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
     std::fill(_candidateMet.begin(), _candidateMet.end(), none);
     // Every candidate inside the piece's clear stretch: no item can meet it.
     if (near.Clear(_candidateLow) && near.Clear(_candidateHigh)) return;
+    // With firstOnly, past the first the candidates still unmet lie in [unmetFrom, unmetTo): a
+    // candidate met stays met, so these only close in over the crossings.
+    size_t unmetFrom = 1, unmetTo = count;
     for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        if (firstOnly) {
+            while (unmetFrom < unmetTo && met[unmetFrom] != none)
+                ++unmetFrom;
+            while (unmetTo > unmetFrom && met[unmetTo - 1] != none)
+                --unmetTo;
+            if (unmetFrom == unmetTo && met[0] != none) return; // every candidate is met
+        }
         const Crossing c = _crossings[k]; // a copy the loops below cannot write over
         // Every candidate's way clear of the crossing: the test of Crosses fails for all.
         if (std::max(c.from, _targetHigh) < c.testLo || std::min(c.from, _targetLow) > c.testHi) continue;
@@ -620,6 +630,8 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
         }
         if (firstOnly) {
             // The crossings come in stack order: a candidate met already keeps its first item.
+            from = std::max(from, unmetFrom);
+            to = std::min(to, unmetTo);
             while (from < to && met[from] != none)
                 ++from;
             while (to > from && met[to - 1] != none)
