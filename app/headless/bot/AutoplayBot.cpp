@@ -230,13 +230,23 @@ void AutoplayBot::ReadStack(World& world) {
     game::Stacker* stacker = game::Stacker::instance(world);
     _stacker = stacker;
     if (stacker == nullptr) return;
+    // Read from the holder's matrix: an item's own is stale after every move of the line, and
+    // building it here would be work for nothing else. The items share the holder: its matrix is
+    // asked for once.
+    const Transform* holder = nullptr;
+    const Mat4* holderToWorld = nullptr;
     for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
         const GameObject* object = SeenItem(entry);
         if (object == nullptr) continue;
         if (_stackSize < MAX_SEEN_ITEMS) {
-            // Read from the holder's matrix: the item's own is stale after every move of the line,
-            // and building it here would be work for nothing else.
-            const Vec3 p = game::PlacedPosition(object->GetTransform());
+            const Transform& t = object->GetTransform();
+            const Transform* parent = t.Parent();
+            if (parent != holder) {
+                holder = parent;
+                holderToWorld = parent != nullptr ? &parent->LocalToWorld() : nullptr;
+            }
+            const Vec3 p = holderToWorld != nullptr ? game::PlacedPosition(t.LocalPosition(), *holderToWorld)
+                                                    : t.LocalPosition();
             _itemX[static_cast<size_t>(_stackSize)] = p.x;
             _itemZ[static_cast<size_t>(_stackSize)] = p.z;
         }
@@ -264,14 +274,16 @@ void AutoplayBot::ReadLooks() {
     for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
         const GameObject* object = SeenItem(entry);
         if (object == nullptr) continue;
-        for (int slot = 0; slot < 6; ++slot) {
-            const GameObject* look = object->Child(slot);
-            if (look == nullptr || !look->ActiveSelf()) continue;
-            ++slots[static_cast<size_t>(slot)];
+        const Transform::ChildList& looks = object->GetTransform().Children();
+        const size_t shown = std::min<size_t>(6, looks.size());
+        for (size_t slot = 0; slot < shown; ++slot) {
+            const GameObject& look = looks[slot]->GetGameObject();
+            if (!look.ActiveSelf()) continue;
+            ++slots[slot];
             if (slot == 3 || slot == 5) {
-                auto on = [look](int i) {
-                    const GameObject* t = look->Child(i);
-                    return t != nullptr && t->ActiveSelf();
+                const Transform::ChildList& parts = look.GetTransform().Children();
+                auto on = [&parts](size_t i) {
+                    return i < parts.size() && parts[i]->GetGameObject().ActiveSelf();
                 };
                 if (on(2) || on(5)) ++creamedCakes;
                 if (on(2) || on(5) || on(0) || on(6)) ++toppedCakes;
@@ -449,7 +461,8 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
         const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         if (leave < 0.0f || enter > _horizon) continue;
-        Crossing c = still;
+        _crossings.push_back(still); // filled in where it is kept
+        Crossing& c = _crossings.back();
         c.item = i;
         c.time[0] = std::max(0.0f, enter);
         c.time[1] = std::max(0.0f, (enter + leave) * 0.5f);
@@ -464,7 +477,6 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
         }
         c.from = _itemX[static_cast<size_t>(i)];
         c.settleBase = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
-        _crossings.push_back(c);
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
     FindClearStretch(near, line);
