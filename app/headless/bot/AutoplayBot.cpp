@@ -628,6 +628,18 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
             if (unmetFrom == unmetTo && met[0] != none) return; // every candidate is met
         }
         const Crossing c = _crossings[k]; // a copy the loops below cannot write over
+        // An item inside the piece already is inside it at the first moment whatever its target:
+        // the test of Crosses passes for every candidate.
+        if (c.time[0] == 0.0f && c.from >= c.reachLo[0] && c.from <= c.reachHi[0]) {
+            if (!firstOnly) {
+                for (size_t i = 0; i < count; ++i)
+                    ++met[i];
+                continue;
+            }
+            for (size_t i = 0; i < count; ++i)
+                met[i] = std::min(met[i], c.item);
+            return;
+        }
         // Every candidate's way clear of the crossing: the test of Crosses fails for all.
         if (std::max(c.from, _targetHigh) < c.testLo || std::min(c.from, _targetLow) > c.testHi) continue;
         // Past the first, the candidates head for places in order. An item left of the span fails
