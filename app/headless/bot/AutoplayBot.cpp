@@ -70,6 +70,8 @@ AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
     _candidateTarget.reserve(CANDIDATE_ROOM);
     _candidateMove.reserve(CANDIDATE_ROOM);
     _candidateMet.reserve(CANDIDATE_ROOM);
+    for (size_t i = 0; i < _settleBase.size(); ++i)
+        _settleBase[i] = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
     if (_profile.IsExpert()) return;
     _hand = std::make_unique<PlayerHand>(_profile, seed);
     _lookahead = _profile.lookahead;
@@ -476,7 +478,7 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
             Widen(c);
         }
         c.from = _itemX[static_cast<size_t>(i)];
-        c.settleBase = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
+        c.settleBase = _settleBase[static_cast<size_t>(i)];
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
     FindClearStretch(near, line);
@@ -524,6 +526,12 @@ inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
     const bool right = std::min(c.from, target) > c.testHi;
     const bool reaches = Reaches(c, target, move);
     return !(left | right) & reaches;
+}
+
+// The same for one candidate alone: the moments only when the first test passes.
+bool AutoplayBot::CrossesOne(const Crossing& c, float target, float move) {
+    if (std::max(c.from, target) < c.testLo || std::min(c.from, target) > c.testHi) return false;
+    return Reaches(c, target, move);
 }
 
 // The moments of Crosses. Every part is worked out whatever the others give, so that a loop over
@@ -660,10 +668,10 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
                 ++from;
             while (to > from && met[to - 1] != none)
                 --to;
-            if (met[0] == none && Crosses(c, target[0], _candidateMove[0])) met[0] = c.item;
+            if (met[0] == none && CrossesOne(c, target[0], _candidateMove[0])) met[0] = c.item;
             if (from < to) MeetFirst(c, from, to);
         } else {
-            met[0] += Crosses(c, target[0], _candidateMove[0]) ? 1 : 0;
+            met[0] += CrossesOne(c, target[0], _candidateMove[0]) ? 1 : 0;
             if (from < to) CountMeetings(c, from, to);
         }
     }

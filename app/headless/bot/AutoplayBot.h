@@ -124,6 +124,7 @@ private:
     // character's own sideways move adds.
     static bool Crosses(const Crossing& crossing, float target, float move);
     static bool Reaches(const Crossing& crossing, float target, float move);
+    static bool CrossesOne(const Crossing& crossing, float target, float move);
     void ScoreCandidates(float playerX, const StackLine& line);
     void AddItem(const Near& near);
     void AddGate(const Near& near);
@@ -168,6 +169,8 @@ private:
     static constexpr int MAX_SEEN_ITEMS = 64;
     std::array<float, MAX_SEEN_ITEMS> _itemX{};
     std::array<float, MAX_SEEN_ITEMS> _itemZ{};
+    // By place in the stack, the part of the line's settling time owed to it.
+    std::array<float, MAX_SEEN_ITEMS> _settleBase{};
     std::vector<Near> _near;
     // The sideways places weighed this frame and their scores.
     std::vector<float> _candidateX;
