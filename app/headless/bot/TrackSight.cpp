@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace app {
 
@@ -27,6 +28,8 @@ namespace {
 
 // Looking for a new level costs a walk over every object; a few times a second is enough.
 constexpr uint64_t SEARCH_EVERY_FRAMES = 15;
+// Where the run has left nothing behind yet.
+constexpr float NOTHING_PASSED = -std::numeric_limits<float>::infinity();
 
 int GateIndex(const GameObject& object) {
     for (int i = 0; i < 9; ++i) {
@@ -77,7 +80,7 @@ void TrackSight::Forget() {
     _pieces.clear();
     _movers.clear();
     _firstAhead = 0;
-    _passed = -1e30f;
+    _passed = NOTHING_PASSED;
     _searched = false;
 }
 
@@ -112,7 +115,7 @@ void TrackSight::Gather(GameObject& level) {
     std::sort(_pieces.begin(), _pieces.end(), [](const Piece& a, const Piece& b) { return a.z.x < b.z.x; });
     _movers.clear();
     _firstAhead = 0;
-    _passed = -1e30f;
+    _passed = NOTHING_PASSED;
     for (size_t i = 0; i < _pieces.size(); ++i) {
         if (_pieces[i].moving) _movers.push_back(static_cast<uint32_t>(i));
     }

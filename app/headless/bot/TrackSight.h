@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace platform {
@@ -85,7 +86,7 @@ private:
     std::vector<Piece> _pieces;
     std::vector<uint32_t> _movers; // the moving pieces, by index in _pieces
     size_t _firstAhead = 0;
-    float _passed = -1e30f;
+    float _passed = -std::numeric_limits<float>::infinity(); // the passed z of the last Look
     uint64_t _lastSearch = 0;
     bool _searched = false;
     uint32_t _gatherings = 0;
