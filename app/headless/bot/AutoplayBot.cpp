@@ -2,6 +2,7 @@
 
 #include "app/session/SceneQuery.h"
 #include "content/MainScene.h"
+#include "game/Placement.h"
 #include "game/Tags.h"
 #include "game/cafe/IdleArcadeManager.h"
 #include "game/flow/GameManager.h"
@@ -9,6 +10,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/stack/Stacker.h"
+#include "platform/core/SameBits.h"
 #include "platform/scene/World.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
@@ -52,6 +54,9 @@ constexpr float SLACK = 1e-3f;
 // The clear stretch of a piece is narrowed by this on each side, far more than the rounding of
 // x + offset, so that a candidate inside it is clear by the test of Crosses too.
 constexpr float CLEAR_MARGIN = 1e-3f;
+// How far behind the character and the stack a piece lies before it is left out for good: well
+// past the reach of either.
+constexpr float PASSED_MARGIN = 5.0f;
 constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
 
 } // namespace
@@ -65,6 +70,8 @@ AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
     _candidateTarget.reserve(CANDIDATE_ROOM);
     _candidateMove.reserve(CANDIDATE_ROOM);
     _candidateMet.reserve(CANDIDATE_ROOM);
+    for (size_t i = 0; i < _settleBase.size(); ++i)
+        _settleBase[i] = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
     if (_profile.IsExpert()) return;
     _hand = std::make_unique<PlayerHand>(_profile, seed);
     _lookahead = _profile.lookahead;
@@ -225,11 +232,23 @@ void AutoplayBot::ReadStack(World& world) {
     game::Stacker* stacker = game::Stacker::instance(world);
     _stacker = stacker;
     if (stacker == nullptr) return;
+    // Read from the holder's matrix: an item's own is stale after every move of the line, and
+    // building it here would be work for nothing else. The items share the holder: its matrix is
+    // asked for once.
+    const Transform* holder = nullptr;
+    const Mat4* holderToWorld = nullptr;
     for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
         const GameObject* object = SeenItem(entry);
         if (object == nullptr) continue;
         if (_stackSize < MAX_SEEN_ITEMS) {
-            const Vec3 p = object->GetTransform().Position();
+            const Transform& t = object->GetTransform();
+            const Transform* parent = t.Parent();
+            if (parent != holder) {
+                holder = parent;
+                holderToWorld = parent != nullptr ? &parent->LocalToWorld() : nullptr;
+            }
+            const Vec3 p = holderToWorld != nullptr ? game::PlacedPosition(t.LocalPosition(), *holderToWorld)
+                                                    : t.LocalPosition();
             _itemX[static_cast<size_t>(_stackSize)] = p.x;
             _itemZ[static_cast<size_t>(_stackSize)] = p.z;
         }
@@ -257,14 +276,16 @@ void AutoplayBot::ReadLooks() {
     for (const Ref<game::IStackable>& entry : stacker->Stacks()) {
         const GameObject* object = SeenItem(entry);
         if (object == nullptr) continue;
-        for (int slot = 0; slot < 6; ++slot) {
-            const GameObject* look = object->Child(slot);
-            if (look == nullptr || !look->ActiveSelf()) continue;
-            ++slots[static_cast<size_t>(slot)];
+        const Transform::ChildList& looks = object->GetTransform().Children();
+        const size_t shown = std::min<size_t>(6, looks.size());
+        for (size_t slot = 0; slot < shown; ++slot) {
+            const GameObject& look = looks[slot]->GetGameObject();
+            if (!look.ActiveSelf()) continue;
+            ++slots[slot];
             if (slot == 3 || slot == 5) {
-                auto on = [look](int i) {
-                    const GameObject* t = look->Child(i);
-                    return t != nullptr && t->ActiveSelf();
+                const Transform::ChildList& parts = look.GetTransform().Children();
+                auto on = [&parts](size_t i) {
+                    return i < parts.size() && parts[i]->GetGameObject().ActiveSelf();
                 };
                 if (on(2) || on(5)) ++creamedCakes;
                 if (on(2) || on(5) || on(0) || on(6)) ++toppedCakes;
@@ -311,16 +332,20 @@ void AutoplayBot::Steer(World& world, float dt) {
 
     const double now = world.GetTime().time;
     const float farthest = Farthest(player.z, line);
-    _sight.Look(world, farthest, ITEM_DEPTH);
+    _sight.Look(world, farthest, ITEM_DEPTH, Passed(player.z));
     GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, farthest, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
     if (!_near.empty()) {
         // Holding the line first, then the track from side to side: the first of equal scores wins.
-        _candidateX.clear();
-        _candidateX.push_back(player.x);
-        for (float x = bounds.x; x <= bounds.y + 1e-4f; x += CANDIDATE_STEP)
-            _candidateX.push_back(x);
+        if (!SameBits(bounds, _gridBounds) || _candidateX.empty()) {
+            _gridBounds = bounds;
+            _candidateX.clear();
+            _candidateX.push_back(0.0f);
+            for (float x = bounds.x; x <= bounds.y + 1e-4f; x += CANDIDATE_STEP)
+                _candidateX.push_back(x);
+        }
+        _candidateX[0] = player.x;
         ScoreCandidates(player.x, line);
         float bestScore = _candidateScore[0];
         for (size_t i = 1; i < _candidateX.size(); ++i) {
@@ -369,6 +394,13 @@ const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
     return _seen;
 }
 
+// Behind this z no piece can matter again: the character and the stack only run on, and a piece
+// is weighed while the character or the back of the stack is within a unit of it at most.
+float AutoplayBot::Passed(float playerZ) const {
+    const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
+    return std::min(playerZ, stackBack) - PASSED_MARGIN;
+}
+
 // How far ahead pieces can matter: the lookahead of loose items and the stack's front item
 // horizon seconds on.
 float AutoplayBot::Farthest(float playerZ, const StackLine& line) const {
@@ -384,7 +416,9 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
     _crossings.clear();
     const float stackFront = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
     const float stackBack = _stackSize > 0 ? _itemZ[0] : playerZ;
-    for (const TrackSight::Piece& piece : pieces) {
+    // The pieces behind the passed z are not looked at any more.
+    for (size_t i = _sight.FirstAhead(); i < pieces.size(); ++i) {
+        const TrackSight::Piece& piece = pieces[i];
         if (piece.z.x - ITEM_DEPTH > farthest) break; // nearest first
         if (piece.gone) continue;
         if (piece.kind == TrackSight::Kind::Item) {
@@ -429,7 +463,8 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
         const float enter = (piece.z.x - ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         const float leave = (piece.z.y + ITEM_DEPTH - _itemZ[static_cast<size_t>(i)]) / line.speed;
         if (leave < 0.0f || enter > _horizon) continue;
-        Crossing c = still;
+        _crossings.push_back(still); // filled in where it is kept
+        Crossing& c = _crossings.back();
         c.item = i;
         c.time[0] = std::max(0.0f, enter);
         c.time[1] = std::max(0.0f, (enter + leave) * 0.5f);
@@ -443,8 +478,7 @@ void AutoplayBot::ForeseeCrossings(Near& near, const StackLine& line, double now
             Widen(c);
         }
         c.from = _itemX[static_cast<size_t>(i)];
-        c.settleBase = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
-        _crossings.push_back(c);
+        c.settleBase = _settleBase[static_cast<size_t>(i)];
     }
     near.crossings = static_cast<uint32_t>(_crossings.size()) - near.firstCrossing;
     FindClearStretch(near, line);
@@ -494,6 +528,12 @@ inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
     return !(left | right) & reaches;
 }
 
+// The same for one candidate alone: the moments only when the first test passes.
+bool AutoplayBot::CrossesOne(const Crossing& c, float target, float move) {
+    if (std::max(c.from, target) < c.testLo || std::min(c.from, target) > c.testHi) return false;
+    return Reaches(c, target, move);
+}
+
 // The moments of Crosses. Every part is worked out whatever the others give, so that a loop over
 // many candidates runs without branches; the answer is the same as testing them one by one.
 inline bool AutoplayBot::Reaches(const Crossing& c, float target, float move) {
@@ -533,13 +573,13 @@ void AutoplayBot::ScoreCandidates(float playerX, const StackLine& line) {
         target[i] = xs[i] + offset;
         move[i] = std::fabs(xs[i] - playerX) / LATERAL_SPEED;
     }
-    // The outer candidates, and the outer places their items head for.
-    const auto [low, high] = std::minmax_element(_candidateX.begin(), _candidateX.end());
-    _candidateLow = *low;
-    _candidateHigh = *high;
-    const auto [lowest, highest] = std::minmax_element(_candidateTarget.begin(), _candidateTarget.end());
-    _targetLow = *lowest;
-    _targetHigh = *highest;
+    // The outer candidates, and the outer places their items head for: past the first, the
+    // candidates rise from side to side, and so do the places (adding the offset keeps the order).
+    const size_t second = std::min<size_t>(1, count - 1); // a track too narrow for any has the first alone
+    _candidateLow = std::min(xs[0], xs[second]);
+    _candidateHigh = std::max(xs[0], xs[count - 1]);
+    _targetLow = std::min(target[0], target[second]);
+    _targetHigh = std::max(target[0], target[count - 1]);
     for (const Near& near : _near) {
         const TrackSight::Piece& piece = *near.piece;
         switch (piece.kind) {
@@ -584,8 +624,30 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
     std::fill(_candidateMet.begin(), _candidateMet.end(), none);
     // Every candidate inside the piece's clear stretch: no item can meet it.
     if (near.Clear(_candidateLow) && near.Clear(_candidateHigh)) return;
+    // With firstOnly, past the first the candidates still unmet lie in [unmetFrom, unmetTo): a
+    // candidate met stays met, so these only close in over the crossings.
+    size_t unmetFrom = 1, unmetTo = count;
     for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        if (firstOnly) {
+            while (unmetFrom < unmetTo && met[unmetFrom] != none)
+                ++unmetFrom;
+            while (unmetTo > unmetFrom && met[unmetTo - 1] != none)
+                --unmetTo;
+            if (unmetFrom == unmetTo && met[0] != none) return; // every candidate is met
+        }
         const Crossing c = _crossings[k]; // a copy the loops below cannot write over
+        // An item inside the piece already is inside it at the first moment whatever its target:
+        // the test of Crosses passes for every candidate.
+        if (c.time[0] == 0.0f && c.from >= c.reachLo[0] && c.from <= c.reachHi[0]) {
+            if (!firstOnly) {
+                for (size_t i = 0; i < count; ++i)
+                    ++met[i];
+                continue;
+            }
+            for (size_t i = 0; i < count; ++i)
+                met[i] = std::min(met[i], c.item);
+            return;
+        }
         // Every candidate's way clear of the crossing: the test of Crosses fails for all.
         if (std::max(c.from, _targetHigh) < c.testLo || std::min(c.from, _targetLow) > c.testHi) continue;
         // Past the first, the candidates head for places in order. An item left of the span fails
@@ -600,14 +662,16 @@ void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
         }
         if (firstOnly) {
             // The crossings come in stack order: a candidate met already keeps its first item.
+            from = std::max(from, unmetFrom);
+            to = std::min(to, unmetTo);
             while (from < to && met[from] != none)
                 ++from;
             while (to > from && met[to - 1] != none)
                 --to;
-            if (met[0] == none && Crosses(c, target[0], _candidateMove[0])) met[0] = c.item;
+            if (met[0] == none && CrossesOne(c, target[0], _candidateMove[0])) met[0] = c.item;
             if (from < to) MeetFirst(c, from, to);
         } else {
-            met[0] += Crosses(c, target[0], _candidateMove[0]) ? 1 : 0;
+            met[0] += CrossesOne(c, target[0], _candidateMove[0]) ? 1 : 0;
             if (from < to) CountMeetings(c, from, to);
         }
     }

@@ -3,6 +3,7 @@
 #include "app/headless/bot/PlayerHand.h"
 #include "app/headless/bot/PlayerProfile.h"
 #include "app/headless/bot/TrackSight.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Ref.h"
 
@@ -112,6 +113,7 @@ private:
     // is seen a lane aside until it is close.
     const std::vector<TrackSight::Piece>& Seen(float playerZ);
     float Farthest(float playerZ, const StackLine& line) const;
+    float Passed(float playerZ) const;
     // farthest: where the pieces that can matter end (Farthest).
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
                     float farthest, double now);
@@ -122,6 +124,7 @@ private:
     // character's own sideways move adds.
     static bool Crosses(const Crossing& crossing, float target, float move);
     static bool Reaches(const Crossing& crossing, float target, float move);
+    static bool CrossesOne(const Crossing& crossing, float target, float move);
     void ScoreCandidates(float playerX, const StackLine& line);
     void AddItem(const Near& near);
     void AddGate(const Near& near);
@@ -166,9 +169,12 @@ private:
     static constexpr int MAX_SEEN_ITEMS = 64;
     std::array<float, MAX_SEEN_ITEMS> _itemX{};
     std::array<float, MAX_SEEN_ITEMS> _itemZ{};
+    // By place in the stack, the part of the line's settling time owed to it.
+    std::array<float, MAX_SEEN_ITEMS> _settleBase{};
     std::vector<Near> _near;
     // The sideways places weighed this frame and their scores.
     std::vector<float> _candidateX;
+    platform::Vec2 _gridBounds{0.0f}; // the track's bounds the places after the first were laid out for
     std::vector<float> _candidateScore;
     // By candidate, what every piece reads: where the items head and the settling time the move
     // adds; and what MeetCandidates found for the piece in hand.

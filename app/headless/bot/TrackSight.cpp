@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace app {
 
@@ -27,6 +28,8 @@ namespace {
 
 // Looking for a new level costs a walk over every object; a few times a second is enough.
 constexpr uint64_t SEARCH_EVERY_FRAMES = 15;
+// Where the run has left nothing behind yet.
+constexpr float NOTHING_PASSED = -std::numeric_limits<float>::infinity();
 
 int GateIndex(const GameObject& object) {
     for (int i = 0; i < 9; ++i) {
@@ -76,6 +79,8 @@ void TrackSight::Forget() {
     _level.Reset();
     _pieces.clear();
     _movers.clear();
+    _firstAhead = 0;
+    _passed = NOTHING_PASSED;
     _searched = false;
 }
 
@@ -109,6 +114,8 @@ void TrackSight::Gather(GameObject& level) {
         Refresh(piece);
     std::sort(_pieces.begin(), _pieces.end(), [](const Piece& a, const Piece& b) { return a.z.x < b.z.x; });
     _movers.clear();
+    _firstAhead = 0;
+    _passed = NOTHING_PASSED;
     for (size_t i = 0; i < _pieces.size(); ++i) {
         if (_pieces[i].moving) _movers.push_back(static_cast<uint32_t>(i));
     }
@@ -169,16 +176,21 @@ void TrackSight::Refresh(Piece& piece) {
     piece.z = {lo.z, hi.z};
 }
 
-void TrackSight::Look(World& world, float farthest, float depth) {
+void TrackSight::Look(World& world, float farthest, float depth, float passed) {
     if (!FindLevel(world)) return;
-    size_t i = 0;
+    if (passed < _passed) _firstAhead = 0; // the run went back: nothing lies behind for good
+    _passed = passed;
+    while (_firstAhead < _pieces.size() && _pieces[_firstAhead].z.y < passed)
+        ++_firstAhead;
+    size_t i = _firstAhead;
     while (i < _pieces.size()) {
         Piece& piece = _pieces[i++];
         if (Watched(piece)) Refresh(piece);
         if (piece.z.x - depth > farthest) break; // nearest first: nothing after it is read
     }
     for (const uint32_t mover : _movers) {
-        if (mover >= i && Watched(_pieces[mover])) Refresh(_pieces[mover]); // watched the whole time
+        // Watched the whole time it can still be met.
+        if (mover >= i && _pieces[mover].z.y >= passed && Watched(_pieces[mover])) Refresh(_pieces[mover]);
     }
 }
 

@@ -2,7 +2,9 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace platform {
@@ -59,9 +61,16 @@ public:
     // ones after it are left as they were, save the movers, whose swing is watched all along. A
     // loose item stays where it lies until the character takes it, so one left unread meanwhile
     // reads the same when it comes near.
-    void Look(platform::World& world, float farthest, float depth);
+    //
+    // passed: a z the run has left behind for good (it only grows while a level is played). The
+    // pieces from the first one up to the first that reaches past it are no longer looked at, nor
+    // are movers that end before it; a smaller figure than the last one (a level begun again)
+    // looks at every piece again.
+    void Look(platform::World& world, float farthest, float depth, float passed);
     // The pieces, nearest first.
     const std::vector<Piece>& Pieces() const { return _pieces; }
+    // The pieces before this one lie behind the passed z of the last Look.
+    size_t FirstAhead() const { return _firstAhead; }
     // How many times the pieces have been gathered afresh (a new level in sight).
     uint32_t Gatherings() const { return _gatherings; }
     void Forget();
@@ -76,6 +85,8 @@ private:
     platform::Ref<platform::GameObject> _level;
     std::vector<Piece> _pieces;
     std::vector<uint32_t> _movers; // the moving pieces, by index in _pieces
+    size_t _firstAhead = 0;
+    float _passed = -std::numeric_limits<float>::infinity(); // the passed z of the last Look
     uint64_t _lastSearch = 0;
     bool _searched = false;
     uint32_t _gatherings = 0;
