@@ -227,15 +227,17 @@ void PhysicsWorld::RefreshBoxes() {
 }
 
 inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider) {
+    // The placement first: a moving box most often moved, which answers at its first column.
     const Transform& t = *proxy.transform;
-    if (proxy.stale || !SameBits(collider.center.Get(), proxy.center) ||
-        !SameBits(collider.size.Get(), proxy.size))
-        return true;
+    if (proxy.stale) return true;
     if (t.Parent() == nullptr) {
-        return !proxy.root || !SameBits(t.LocalPosition(), proxy.position) ||
-               !SameBits(t.LocalRotation(), proxy.rotation) || !SameBits(t.LocalScale(), proxy.scale);
+        if (!proxy.root || !SameBits(t.LocalPosition(), proxy.position) ||
+            !SameBits(t.LocalRotation(), proxy.rotation) || !SameBits(t.LocalScale(), proxy.scale))
+            return true;
+    } else if (proxy.root || !SamePlacement(t.LocalToWorld(), proxy.placement)) {
+        return true;
     }
-    return proxy.root || !SamePlacement(t.LocalToWorld(), proxy.placement);
+    return !SameBits(collider.center.Get(), proxy.center) || !SameBits(collider.size.Get(), proxy.size);
 }
 
 void PhysicsWorld::RefreshBox(uint32_t index) {
