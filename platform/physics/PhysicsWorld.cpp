@@ -152,23 +152,41 @@ inline void PhysicsWorld::QueueObject(const GameObject& object) {
         Queue(i);
 }
 
+inline void PhysicsWorld::Mark(Transform& transform) const {
+    transform._physicsStep = _step;
+    Transform* parent = transform._parent;
+    if (parent == nullptr) return;
+    if (parent->_markedChildrenStep != _step) {
+        parent->_markedChildrenStep = _step;
+        parent->_markedChildren = 0;
+    }
+    ++parent->_markedChildren;
+}
+
+inline bool PhysicsWorld::ChildrenMarked(const Transform& transform) const {
+    return transform._childrenWithColliders == 0 ||
+           (transform._markedChildrenStep == _step &&
+            transform._markedChildren == transform._childrenWithColliders);
+}
+
 void PhysicsWorld::TransformChanged(Transform& transform) {
     // A transform marked for this step has had its whole subtree marked then; what joined the
     // subtree since came with marks of its own (a new parent, a new collider).
     // A subtree without colliders has nothing to refresh; a collider joining it later is queued
     // by its own registration or move.
     if (transform._physicsStep == _step || transform._collidersBelow == 0) return;
-    if (!transform.Children().empty()) {
+    if (!ChildrenMarked(transform)) {
         QueueMoved(transform);
         return;
     }
-    transform._physicsStep = _step; // a leaf, most often a moving box of its own
+    Mark(transform); // most often a moving box of its own, or a holder of moving boxes
     QueueObject(transform.GetGameObject());
 }
 
 void PhysicsWorld::QueueMoved(Transform& transform) {
-    transform._physicsStep = _step;
+    Mark(transform);
     QueueObject(transform.GetGameObject());
+    if (ChildrenMarked(transform)) return;
     for (Transform* child : transform.Children())
         if (child->_physicsStep != _step && child->_collidersBelow > 0) QueueMoved(*child);
 }
@@ -209,15 +227,17 @@ void PhysicsWorld::RefreshBoxes() {
 }
 
 inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider) {
+    // The placement first: a moving box most often moved, which answers at its first column.
     const Transform& t = *proxy.transform;
-    if (proxy.stale || !SameBits(collider.center.Get(), proxy.center) ||
-        !SameBits(collider.size.Get(), proxy.size))
-        return true;
+    if (proxy.stale) return true;
     if (t.Parent() == nullptr) {
-        return !proxy.root || !SameBits(t.LocalPosition(), proxy.position) ||
-               !SameBits(t.LocalRotation(), proxy.rotation) || !SameBits(t.LocalScale(), proxy.scale);
+        if (!proxy.root || !SameBits(t.LocalPosition(), proxy.position) ||
+            !SameBits(t.LocalRotation(), proxy.rotation) || !SameBits(t.LocalScale(), proxy.scale))
+            return true;
+    } else if (proxy.root || !SamePlacement(t.LocalToWorld(), proxy.placement)) {
+        return true;
     }
-    return proxy.root || !SamePlacement(t.LocalToWorld(), proxy.placement);
+    return !SameBits(collider.center.Get(), proxy.center) || !SameBits(collider.size.Get(), proxy.size);
 }
 
 void PhysicsWorld::RefreshBox(uint32_t index) {

@@ -170,6 +170,8 @@ private:
     void QueueObject(const GameObject& object);
     void QueueSubtree(const Transform& transform);
     void QueueMoved(Transform& transform);
+    void Mark(Transform& transform) const;
+    bool ChildrenMarked(const Transform& transform) const;
     void Unlink(uint32_t index, uint32_t slot);
     void RefreshBoxes();
     void RefreshBox(uint32_t index);

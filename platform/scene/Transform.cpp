@@ -190,21 +190,39 @@ Transform& Transform::Root() {
 }
 
 void Transform::AddColliders(uint32_t count) {
-    for (Transform* t = this; t != nullptr; t = t->_parent)
+    if (count == 0) return;
+    for (Transform* t = this; t != nullptr; t = t->_parent) {
+        if (t->_collidersBelow == 0 && t->_parent != nullptr) ++t->_parent->_childrenWithColliders;
         t->_collidersBelow += count;
+    }
 }
 
 void Transform::RemoveColliders(uint32_t count) {
+    if (count == 0) return;
     for (Transform* t = this; t != nullptr; t = t->_parent) {
         BAKELINE_ASSERT(t->_collidersBelow >= count,
                         "collider count of '" + t->_gameObject->name + "' below zero");
         t->_collidersBelow -= count;
+        if (t->_collidersBelow == 0 && t->_parent != nullptr) {
+            --t->_parent->_childrenWithColliders;
+            t->_parent->ForgetMarkedChild(*t);
+        }
     }
+}
+
+void Transform::ForgetMarkedChild(const Transform& child) {
+    // A child marked under another parent in the same step was not counted here; taking one off
+    // too many only makes the next move look at the children again.
+    if (child._physicsStep == _markedChildrenStep && _markedChildren > 0) --_markedChildren;
 }
 
 void Transform::DetachFromParent() {
     if (_parent == nullptr) return;
-    if (_collidersBelow > 0) _parent->RemoveColliders(_collidersBelow);
+    if (_collidersBelow > 0) {
+        --_parent->_childrenWithColliders;
+        _parent->ForgetMarkedChild(*this);
+        _parent->RemoveColliders(_collidersBelow);
+    }
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
@@ -223,7 +241,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent != nullptr) {
         _parent = parent;
         parent->_children.push_back(this);
-        if (_collidersBelow > 0) parent->AddColliders(_collidersBelow);
+        if (_collidersBelow > 0) {
+            ++parent->_childrenWithColliders;
+            parent->AddColliders(_collidersBelow);
+        }
     }
     _stale = Stale::NONE; // force MarkDirty to walk the subtree
     MarkDirty(Stale::ALL);

@@ -98,6 +98,8 @@ private:
     // Counts colliders joining or leaving this subtree on this transform and each ancestor.
     void AddColliders(uint32_t count);
     void RemoveColliders(uint32_t count);
+    // A child with colliders leaves this transform or loses them: it no longer counts as marked.
+    void ForgetMarkedChild(const Transform& child);
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -129,6 +131,13 @@ private:
     // Colliders registered with the physics on this object and below it: a moved subtree with
     // none is not walked for them.
     uint32_t _collidersBelow = 0;
+    // Direct children with colliders below them, and how many of them were marked for the physics
+    // step _markedChildrenStep while under this transform (never more than are still here with
+    // colliders): when every one of them is, a move of this transform need not look at its
+    // children. A holder of many moving children is marked after each of them moved.
+    uint32_t _childrenWithColliders = 0;
+    uint32_t _markedChildren = 0;
+    uint64_t _markedChildrenStep = 0;
     // The UI layout walk that last reached this transform (0: none): a move of a rectangle on its
     // list marks the layout for the next pass, and a change of the hierarchy here makes that walk
     // again. Set by the walk, which reads the hierarchy only.

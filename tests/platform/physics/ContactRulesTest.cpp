@@ -193,6 +193,57 @@ TEST(ContactRulesTest, BoxFollowsAnyAncestorAcrossReparentingAndDestruction) {
     EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
 }
 
+// A holder's move looks at its children only while some child with colliders was not marked in
+// the same step. Marks that go stale within the step (the marked child leaves or loses its
+// collider) must not let the holder skip an unmarked sibling.
+struct HolderCase {
+    std::string name;
+    std::function<void(PhysicsScene& scene, GameObject& first, GameObject& other)> between;
+};
+
+TEST(ContactRulesTest, HolderMovedAfterSomeChildrenMovedCarriesTheRest) {
+    const HolderCase cases[] = {
+        {"first only moved", [](PhysicsScene&, GameObject&, GameObject&) {}},
+        {"first moved out to the root", [](PhysicsScene&, GameObject& first,
+                                           GameObject&) { first.GetTransform().SetParent(nullptr, true); }},
+        {"first destroyed at the end of a frame without a step",
+         [](PhysicsScene& scene, GameObject& first, GameObject&) {
+             scene.world.Destroy(&first);
+             scene.world.Step(PhysicsWorld::FIXED_DELTA_TIME / 2.0f);
+         }},
+        {"first moved to a sibling holder marked in the same step",
+         [](PhysicsScene& scene, GameObject& first, GameObject&) {
+             GameObject& spare = scene.world.CreateObject("spare");
+             scene.MakeBox("spare box", {{0, 0, -20}, Vec3(1.0f), false, true, &spare.GetTransform()});
+             spare.GetTransform().SetPosition({0, 0, -21});
+             first.GetTransform().SetParent(&spare.GetTransform(), true);
+         }},
+        {"a collider added under the other",
+         [](PhysicsScene& scene, GameObject&, GameObject& other) {
+             scene.MakeBox("tail", {{0, 5, 0}, Vec3(1.0f), false, false, &other.GetTransform()});
+         }},
+    };
+    for (const HolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene scene;
+        scene.Trigger("gate", {0, 0, 10});
+        GameObject& holder = scene.world.CreateObject("holder");
+        holder.AddComponent<Rigidbody>();
+        GameObject& first =
+            scene.MakeBox("first", {{3, 0, 0}, Vec3(1.0f), false, false, &holder.GetTransform()});
+        GameObject& other =
+            scene.MakeBox("other", {{0, 0, 0}, Vec3(1.0f), false, false, &holder.GetTransform()});
+        scene.Step();
+        EXPECT_EQ(scene.world.Physics().ContactCount(), 0u);
+
+        first.GetTransform().SetLocalPosition({3, 0, 1});
+        c.between(scene, first, other);
+        holder.GetTransform().SetPosition({0, 0, 10});
+        scene.Step();
+        EXPECT_THAT(scene.Take(), ::testing::Contains("other enter gate"));
+    }
+}
+
 TEST(ContactRulesTest, NonFiniteBoxIsReportedAndMeetsNothing) {
     PhysicsScene scene;
     scene.Trigger("gate", {0, 0, 0});
