@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,12 @@ class SignFade;
 // Signs stand still along the track; each is placed once, when it joins.
 class SignFadeTrack {
 public:
+    // Room for the signs of the longest level and the next one's, so that a level coming in
+    // allocates nothing while the old one's signs are still there.
+    static constexpr std::size_t SIGNS_RESERVED = 256;
+
+    SignFadeTrack() { _signs.reserve(SIGNS_RESERVED); }
+
     void Join(SignFade& sign, float z);
     void Leave(SignFade& sign);
     // Faded once a frame, by the first sign on the track.

@@ -104,14 +104,30 @@ bool Hits(const UiElement& element, Vec2 screenPoint, const Ray* ray, float scen
 UiSystem::UiSystem(World& world) : _world(world) {
     // Room for the largest screen (the shop with its tiles), so that opening it allocates nothing.
     _scratch.reserve(1024);
-    _blocks.reserve(64);
-    _freeSlots.reserve(64);
-    _order.reserve(64);
-    _lastOrder.reserve(64);
+    // Every gate's sign is a canvas: room for two levels' signs and the pop-ups beside them.
+    _blocks.reserve(CANVASES_RESERVED);
+    _freeSlots.reserve(CANVASES_RESERVED);
+    _order.reserve(CANVASES_RESERVED);
+    _lastOrder.reserve(CANVASES_RESERVED);
     _screenOrder.reserve(16);
-    _pending.reserve(64);
-    _working.reserve(64);
+    _pending.reserve(CANVASES_RESERVED);
+    _working.reserve(CANVASES_RESERVED);
     _layingOut.reserve(1024);
+    // Slots made up front, the first given first: a pop-up's canvas coming in the middle of a run
+    // takes one with room for its list rather than making one.
+    for (size_t i = 0; i < SLOTS_MADE_AHEAD; ++i)
+        MakeSlot();
+    for (size_t i = SLOTS_MADE_AHEAD; i-- > 0;)
+        _freeSlots.push_back(static_cast<uint32_t>(i));
+}
+
+// A slot keeps its room when its canvas goes, for the next one; a new slot has room for a small
+// canvas (a sign, a pop-up).
+void UiSystem::MakeSlot() {
+    LayoutBlock& made = _blocks.emplace_back();
+    made.entries.reserve(ENTRIES_RESERVED);
+    made.rects.reserve(ENTRIES_RESERVED);
+    made.marked.reserve(ENTRIES_RESERVED);
 }
 
 UiSystem::~UiSystem() = default;
@@ -127,7 +143,7 @@ void UiSystem::Register(Canvas& canvas) {
     _canvases.push_back(Ref<Canvas>(canvas));
     if (_freeSlots.empty()) {
         canvas._slot = static_cast<uint32_t>(_blocks.size());
-        _blocks.emplace_back();
+        MakeSlot();
     } else {
         canvas._slot = _freeSlots.back();
         _freeSlots.pop_back();
@@ -255,6 +271,13 @@ void UiSystem::ListBlock(uint32_t slot) {
     LayoutBlock& block = _blocks[slot];
     block.entries.clear();
     block.marked.clear();
+    if (block.canvas->space == CanvasSpace::Screen && block.entries.capacity() < SCREEN_ENTRIES_RESERVED) {
+        // A screen's list grows as its panels come (the win screen, the coins' flight): room for
+        // the largest now, while the scene starts.
+        block.entries.reserve(SCREEN_ENTRIES_RESERVED);
+        block.rects.reserve(SCREEN_ENTRIES_RESERVED);
+        block.marked.reserve(SCREEN_ENTRIES_RESERVED);
+    }
     const Transform& root = block.canvas->GetTransform();
     root._layoutListing = slot + 1;
     root._layoutEntry = NO_ENTRY;

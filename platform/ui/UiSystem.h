@@ -164,6 +164,10 @@ private:
     static constexpr int32_t NO_RECT = -2;
     // A transform the walk reached that is not an entry: the canvas's own, or one without a rectangle.
     static constexpr uint32_t NO_ENTRY = ~uint32_t{0};
+    static constexpr size_t CANVASES_RESERVED = 512;
+    static constexpr size_t ENTRIES_RESERVED = 8;
+    static constexpr size_t SCREEN_ENTRIES_RESERVED = 1024;
+    static constexpr size_t SLOTS_MADE_AHEAD = 256;
     // The layout list of one canvas, kept in the canvas's slot for as long as the canvas lives.
     // Transforms reached by its walk hold the slot (plus one) and their entry.
     struct LayoutBlock {
@@ -179,6 +183,7 @@ private:
         std::vector<Rect> rects;      // this pass's rectangle of each entry
         std::vector<uint32_t> marked; // entries whose own inputs may have changed since then
     };
+    void MakeSlot();
     void TouchBlock(uint32_t slot);
     void MarkEntry(uint32_t slot, uint32_t entry) {
         LayoutBlock& block = _blocks[slot];
