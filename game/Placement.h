@@ -1,7 +1,7 @@
 #pragma once
-// Places read and written without building the moved transform's own world matrix. The runner, the
-// stack's line and the signs' camera move every frame: asking each one's transform for its world
-// position would build a matrix that the next move makes stale at once.
+// Places read and written without building the moved transform's own world matrix. The runner and
+// the signs' camera move every frame, and the bot reads the whole stack each frame: asking each
+// transform for its world position would build a matrix that the next move makes stale at once.
 #include "platform/core/Math.h"
 
 namespace platform {

@@ -1,6 +1,5 @@
 #include "game/stack/Stacker.h"
 
-#include "game/Placement.h"
 #include "game/Places.h"
 #include "game/Tags.h"
 #include "game/feedback/Effects.h"
@@ -176,33 +175,19 @@ void Stacker::HandleStackMovement() {
     // An item destroyed while stacked leaves the line here at the latest (a StackableCube leaves as
     // it goes), so each item follows the nearest live one before it. Moving an item runs nothing
     // that could change the stack, so the line closes up as it is walked.
-    // Moving an item leaves the holder's matrices as they are: they are read once for the items
-    // under it, which are placed in the holder's space as SetPosition would place them.
-    const platform::Transform* holder = _stackHolder.Get();
-    const platform::Mat4* holderToWorld = nullptr;
-    const platform::Mat4* worldToHolder = nullptr;
     Vec3 target{0.0f};
     float f = firstPull;
     size_t kept = 0;
     for (size_t i = 0; i < _stacks.size(); ++i) {
         IStackable* item = _stacks[i].Get();
         if (item == nullptr) continue;
-        if (kept == 0) target = PlacedPosition(*_followTarget);
+        if (kept == 0) target = _followTarget->Position();
         if (kept != i) _stacks[kept] = _stacks[i];
         ++kept;
         platform::Transform& t = item->GetTransform();
-        const bool underHolder = holder != nullptr && t.Parent() == holder;
-        if (underHolder && holderToWorld == nullptr) {
-            holderToWorld = &holder->LocalToWorld();
-            worldToHolder = &holder->WorldToLocal();
-        }
-        const Vec3 p = underHolder ? PlacedPosition(t.LocalPosition(), *holderToWorld) : PlacedPosition(t);
+        const Vec3 p = t.Position();
         const Vec3 next = p + (target - p) * f;
-        if (underHolder) {
-            t.SetLocalPosition(LocalPlace(next, *worldToHolder));
-        } else {
-            t.SetPosition(next);
-        }
+        t.SetPosition(next);
         target = next + Vec3(0.0f, 0.0f, Z_OFFSET);
         f = pull;
     }
