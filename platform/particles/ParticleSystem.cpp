@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#include <type_traits>
 
 namespace platform {
 
@@ -50,9 +51,10 @@ struct Aim {
 
 // A unit launch direction. An arc in the screen's plane draws the full circle's angle too (and does
 // not use it), as it always has: the draws that follow stay where they were.
+template <bool FLAT>
 Vec3 Direction(const Aim& aim, Random& random) {
     const float around = random.Range(0.0f, 2.0f * math::PI);
-    if (aim.flat) {
+    if constexpr (FLAT) {
         // In the screen's plane: a circle, or an arc about the direction.
         const float angle = aim.cone ? aim.base + random.Range(-aim.half, aim.half) : around;
         return {std::cos(angle), std::sin(angle), 0.0f};
@@ -83,6 +85,7 @@ void ParticleSystem::Reserve(uint32_t particles, uint32_t bursts) {
     _end = 0;
     _bursts.assign(bursts, Burst{});
     _motion.assign(bursts, Motion{});
+    _motionDt = 0.0f;
     _freeBursts.clear();
     _freeBursts.reserve(bursts);
     _burstEnd = 0;
@@ -126,6 +129,7 @@ ParticleBurst ParticleSystem::Launch(const ParticleRecipe& recipe, const Vec3& o
     }
     SetUp(burst, recipe, scale);
     _motion[slot].dt = 0.0f; // a new burst: its motion is worked out at its first step
+    _motionDt = 0.0f;
     burst.origin = origin;
     burst.offset = offset;
     burst.follow = target;
@@ -184,30 +188,39 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
     // state, which would then go to memory and back around every draw.
     Random random = _random;
     Particle* const first = _particles.data() + _end;
-    for (uint32_t i = 0; i < count; ++i) {
-        Particle& p = first[i];
-        Vec3 start{0.0f};
-        if (aim.flat) {
-            // One draw per statement (a call's arguments are evaluated in an order each compiler
-            // chooses); y first, as the desktop build always drew them.
-            start.y = random.Range(-1.0f, 1.0f);
-            start.x = random.Range(-1.0f, 1.0f);
-            if (glm::dot(start, start) > 1.0f) start = glm::normalize(start);
-        } else {
-            start = random.InsideUnitSphere();
+    // A loop for each plane, so that a particle does not ask which it is in.
+    auto launch = [&](auto flat) {
+        constexpr bool FLAT = decltype(flat)::value;
+        for (uint32_t i = 0; i < count; ++i) {
+            Particle& p = first[i];
+            Vec3 start{0.0f};
+            if constexpr (FLAT) {
+                // One draw per statement (a call's arguments are evaluated in an order each compiler
+                // chooses); y first, as the desktop build always drew them.
+                start.y = random.Range(-1.0f, 1.0f);
+                start.x = random.Range(-1.0f, 1.0f);
+                if (glm::dot(start, start) > 1.0f) start = glm::normalize(start);
+            } else {
+                start = random.InsideUnitSphere();
+            }
+            p.place = Vec4(start * radius * scale, 0.0f);
+            // The speed before the direction, as the desktop build has always drawn them.
+            const float speed = random.Range(speedMin, speedMax);
+            const Vec3 velocity = Direction<FLAT>(aim, random) * speed * scale;
+            const float lifetime = random.Range(lifetimeMin, lifetimeMax);
+            p.motion = Vec4(velocity, lifetime);
+            p.angle = random.Range(0.0f, 2.0f * math::PI);
+            p.spin = random.Range(spinMin, spinMax) * math::DEG2RAD;
+            p.sizeScale = 1.0f - sizeJitter * random.Value();
+            p.phase = random.Range(0.0f, 2.0f * math::PI);
+            p.burst = slot;
+            p.tint = static_cast<uint8_t>(paletteSize > 0 ? random.Range(0, paletteSize) : 0);
         }
-        p.place = Vec4(start * radius * scale, 0.0f);
-        // The speed before the direction, as the desktop build has always drawn them.
-        const float speed = random.Range(speedMin, speedMax);
-        const Vec3 velocity = Direction(aim, random) * speed * scale;
-        const float lifetime = random.Range(lifetimeMin, lifetimeMax);
-        p.motion = Vec4(velocity, lifetime);
-        p.angle = random.Range(0.0f, 2.0f * math::PI);
-        p.spin = random.Range(spinMin, spinMax) * math::DEG2RAD;
-        p.sizeScale = 1.0f - sizeJitter * random.Value();
-        p.phase = random.Range(0.0f, 2.0f * math::PI);
-        p.burst = slot;
-        p.tint = static_cast<uint8_t>(paletteSize > 0 ? random.Range(0, paletteSize) : 0);
+    };
+    if (aim.flat) {
+        launch(std::true_type{});
+    } else {
+        launch(std::false_type{});
     }
     _random = random;
     _end += count;
@@ -308,15 +321,11 @@ void ParticleSystem::Follow() {
     }
 }
 
-void ParticleSystem::Step(float deltaTime) {
-    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || _live == 0) return;
-    TrimBurstEnd();
-    Follow();
-    const float dt = deltaTime;
+// Frames mostly have one length: a burst's motion is worked out again only when it changes.
+void ParticleSystem::WorkOutMotion(float dt) {
     for (size_t i = 0; i < _burstEnd; ++i) {
         const Burst& burst = _bursts[i];
         Motion& m = _motion[i];
-        // Frames mostly have one length: a burst's motion is worked out again only when it changes.
         if (!burst.inUse || m.dt == dt) continue;
         const float damping = burst.drag > 0.0f ? std::exp(-burst.drag * dt) : 1.0f;
         m.fall = Vec4(burst.gravity * (0.5f * dt * dt), dt);
@@ -324,6 +333,15 @@ void ParticleSystem::Step(float deltaTime) {
         m.damping = Vec4(damping, damping, damping, 1.0f);
         m.dt = dt;
     }
+    _motionDt = dt;
+}
+
+void ParticleSystem::Step(float deltaTime) {
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || _live == 0) return;
+    TrimBurstEnd();
+    Follow();
+    const float dt = deltaTime;
+    if (dt != _motionDt) WorkOutMotion(dt);
     // Constant gravity integrates exactly whatever the frame time. The ended particles are marked
     // where they stand; the rest keep their order (oldest first).
     const Vec4 lanes(dt, dt, dt, 0.0f);
@@ -331,7 +349,7 @@ void ParticleSystem::Step(float deltaTime) {
     Particle* const end = _particles.data() + _end;
     uint32_t ended = 0;
     for (Particle* p = _particles.data() + _begin; p != end; ++p) {
-        const uint16_t slot = p->burst;
+        const uint32_t slot = p->burst;
         if (slot == ENDED) continue;
         const Motion& m = motion[slot];
         p->place += p->motion * lanes + m.fall;

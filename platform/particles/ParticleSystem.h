@@ -143,6 +143,7 @@ private:
     void Pack() const;
     void Release(uint32_t slot);
     void Follow();
+    void WorkOutMotion(float dt);
     // Brings _burstEnd down to one past the last slot in use.
     void TrimBurstEnd();
 
@@ -166,6 +167,8 @@ private:
     uint32_t _burstEnd = 0;
     uint64_t _serial = 0;
     uint64_t _dropped = 0;
+    // The step length every burst's motion is worked out for; 0 once a burst is spawned.
+    float _motionDt = 0.0f;
 };
 
 } // namespace platform
