@@ -86,6 +86,7 @@ void ParticleSystem::Reserve(uint32_t particles, uint32_t bursts) {
     _bursts.assign(bursts, Burst{});
     _motion.assign(bursts, Motion{});
     _motionDt = 0.0f;
+    _followers = 0;
     _freeBursts.clear();
     _freeBursts.reserve(bursts);
     _burstEnd = 0;
@@ -134,6 +135,7 @@ ParticleBurst ParticleSystem::Launch(const ParticleRecipe& recipe, const Vec3& o
     burst.offset = offset;
     burst.follow = target;
     burst.following = target != nullptr;
+    if (burst.following) ++_followers;
     Emit(static_cast<uint16_t>(slot), recipe, scale);
     return {slot, burst.generation};
 }
@@ -285,6 +287,7 @@ void ParticleSystem::Release(uint32_t slot) {
     burst.inUse = false;
     burst.live = 0;
     burst.follow.Reset();
+    if (burst.following) --_followers;
     burst.following = false;
     if (++burst.generation == 0) burst.generation = 1;
     _freeBursts.push_back(slot);
@@ -309,14 +312,18 @@ void ParticleSystem::TrimBurstEnd() {
 }
 
 void ParticleSystem::Follow() {
-    for (uint32_t i = 0; i < _burstEnd; ++i) {
+    // Past the last burst that follows, there is nothing to do.
+    uint32_t left = _followers;
+    for (uint32_t i = 0; left > 0 && i < _burstEnd; ++i) {
         Burst& burst = _bursts[i];
         if (!burst.following) continue;
+        --left;
         if (const Transform* target = burst.follow.Get()) {
             burst.origin = target->Position() + burst.offset;
         } else {
             burst.following = false; // gone: play on where it was last seen
             burst.follow.Reset();
+            --_followers;
         }
     }
 }

@@ -165,6 +165,8 @@ private:
     // slots are the lowest and a released slot is the next one taken, so the slots in use stay
     // low: a step walks those, not the whole pool.
     uint32_t _burstEnd = 0;
+    // Bursts that follow a target (a step looks for them only as far as the last one).
+    uint32_t _followers = 0;
     uint64_t _serial = 0;
     uint64_t _dropped = 0;
     // The step length every burst's motion is worked out for; 0 once a burst is spawned.
