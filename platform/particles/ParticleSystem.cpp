@@ -49,24 +49,39 @@ struct Aim {
     }
 };
 
-// A unit launch direction. An arc in the screen's plane draws the full circle's angle too (and does
-// not use it), as it always has: the draws that follow stay where they were.
+// What a launch direction draws: the angle around the axis (in the screen's plane, the angle itself)
+// and, in the world, the cos of the angle from the axis. An arc in the screen's plane draws the full
+// circle's angle too and does not use it, as it always has: the draws that follow stay where they were.
+struct Heading {
+    float around = 0.0f;
+    float c = 0.0f;
+};
+
 template <bool FLAT>
-Vec3 Direction(const Aim& aim, Random& random) {
+Heading DrawHeading(const Aim& aim, Random& random) {
     const float around = random.Range(0.0f, 2.0f * math::PI);
     if constexpr (FLAT) {
-        // In the screen's plane: a circle, or an arc about the direction.
-        const float angle = aim.cone ? aim.base + random.Range(-aim.half, aim.half) : around;
-        return {std::cos(angle), std::sin(angle), 0.0f};
+        return {aim.cone ? aim.base + random.Range(-aim.half, aim.half) : around, 0.0f};
+    } else {
+        return {around, random.Range(aim.lowest, 1.0f)};
     }
-    // Uniform over the sphere, or over the cap of the cone: cos of the angle from the axis is uniform.
-    // One sine and cosine for either path: the compiler takes them together.
-    const float c = random.Range(aim.lowest, 1.0f);
-    const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
-    const float cosAround = std::cos(around);
-    const float sinAround = std::sin(around);
-    if (!aim.cone) return {s * cosAround, s * sinAround, c};
-    return aim.axis * c + (aim.u * cosAround + aim.v * sinAround) * s;
+}
+
+// The unit launch direction of a heading.
+template <bool FLAT>
+Vec3 Direction(const Aim& aim, const Heading& heading) {
+    if constexpr (FLAT) {
+        return {std::cos(heading.around), std::sin(heading.around), 0.0f};
+    } else {
+        // Uniform over the sphere, or over the cap of the cone: cos of the angle from the axis is
+        // uniform. One sine and cosine for either path: the compiler takes them together.
+        const float c = heading.c;
+        const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        const float cosAround = std::cos(heading.around);
+        const float sinAround = std::sin(heading.around);
+        if (!aim.cone) return {s * cosAround, s * sinAround, c};
+        return aim.axis * c + (aim.u * cosAround + aim.v * sinAround) * s;
+    }
 }
 
 } // namespace
@@ -206,17 +221,25 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
                 start = random.InsideUnitSphere();
             }
             p.place = Vec4(start * radius * scale, 0.0f);
-            // The speed before the direction, as the desktop build has always drawn them.
+            // The speed before the direction, as the desktop build has always drawn them. They wait
+            // in the velocity's lanes for the second pass.
             const float speed = random.Range(speedMin, speedMax);
-            const Vec3 velocity = Direction<FLAT>(aim, random) * speed * scale;
+            const Heading heading = DrawHeading<FLAT>(aim, random);
             const float lifetime = random.Range(lifetimeMin, lifetimeMax);
-            p.motion = Vec4(velocity, lifetime);
+            p.motion = Vec4(heading.around, heading.c, speed, lifetime);
             p.angle = random.Range(0.0f, 2.0f * math::PI);
             p.spin = random.Range(spinMin, spinMax) * math::DEG2RAD;
             p.sizeScale = 1.0f - sizeJitter * random.Value();
             p.phase = random.Range(0.0f, 2.0f * math::PI);
             p.burst = slot;
             p.tint = static_cast<uint8_t>(paletteSize > 0 ? random.Range(0, paletteSize) : 0);
+        }
+        // The directions in a second pass: their sine and cosine are calls, and around a call every
+        // float the draws hold would go to memory and back.
+        for (uint32_t i = 0; i < count; ++i) {
+            Particle& p = first[i];
+            const Vec3 velocity = Direction<FLAT>(aim, {p.motion.x, p.motion.y}) * p.motion.z * scale;
+            p.motion = Vec4(velocity, p.motion.w);
         }
     };
     if (aim.flat) {
