@@ -26,16 +26,4 @@ void Random::Seed(uint64_t seed) {
     if ((_s[0] | _s[1] | _s[2] | _s[3]) == 0) _s[0] = 1;
 }
 
-Vec3 Random::InsideUnitSphere() {
-    for (;;) {
-        // One draw per statement: the arguments of one call are evaluated in an order each compiler
-        // chooses, and every build must draw alike. z first, as the desktop build always drew them.
-        const float z = Range(-1.0f, 1.0f);
-        const float y = Range(-1.0f, 1.0f);
-        const float x = Range(-1.0f, 1.0f);
-        const Vec3 p(x, y, z);
-        if (glm::dot(p, p) <= 1.0f) return p;
-    }
-}
-
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 namespace platform {
 
@@ -27,9 +28,41 @@ std::string RangeMessage(const char* field, float lo, float hi) {
     return fmt::format("{}Max must not be below {}Min ({} < {})", field, field, hi, lo);
 }
 
+// A number of at least least that is not infinite (NaN fails both tests).
+bool AtLeast(float value, float least) {
+    return value >= least && value <= std::numeric_limits<float>::max();
+}
+
+bool Between(float value, float lo, float hi) {
+    return value >= lo && value <= hi;
+}
+
+// Every rule of Check at once, with nothing put into words: spawning checks every burst, and only
+// a recipe that fails here goes through the rules one by one to say which.
+bool Sound(const ParticleRecipe& r) {
+    bool sound = r.count >= 0 &&
+                 static_cast<uint8_t>(r.space) <= static_cast<uint8_t>(ParticleSpace::Screen) &&
+                 static_cast<uint8_t>(r.spread) <= static_cast<uint8_t>(ParticleSpread::Cone) &&
+                 static_cast<uint8_t>(r.shape) <= static_cast<uint8_t>(ParticleShape::Coin) &&
+                 static_cast<uint8_t>(r.blend) <= static_cast<uint8_t>(ParticleBlend::Additive) &&
+                 Finite(r.direction) && Finite(r.gravity) && Finite(r.colorStart) && Finite(r.colorEnd) &&
+                 r.paletteSize >= 0 && r.paletteSize <= ParticleRecipe::MAX_PALETTE;
+    if (!sound) return false;
+    if (r.spread == ParticleSpread::Cone && glm::dot(r.direction, r.direction) <= 1e-12f) return false;
+    for (int i = 0; i < r.paletteSize; ++i)
+        if (!Finite(r.palette[static_cast<size_t>(i)])) return false;
+    return AtLeast(r.lifetimeMin, 0.0f) && r.lifetimeMin > 0.0f && std::isfinite(r.spinMin) &&
+           std::isfinite(r.spinMax) && Between(r.coneAngle, 0.0f, 180.0f) && AtLeast(r.spawnRadius, 0.0f) &&
+           AtLeast(r.speedMin, 0.0f) && AtLeast(r.speedMax, 0.0f) && r.speedMax >= r.speedMin &&
+           AtLeast(r.drag, 0.0f) && r.spinMax >= r.spinMin && AtLeast(r.flutter, 0.0f) &&
+           AtLeast(r.lifetimeMax, 0.0f) && r.lifetimeMax >= r.lifetimeMin && AtLeast(r.sizeStart, 0.0f) &&
+           AtLeast(r.sizeEnd, 0.0f) && Between(r.sizeJitter, 0.0f, 1.0f) && Between(r.fadeFrom, 0.0f, 1.0f);
+}
+
 } // namespace
 
 std::string ParticleRecipe::Check() const {
+    if (Sound(*this)) return {};
     if (count < 0) return fmt::format("count must not be negative (it is {})", count);
     if (space != ParticleSpace::World && space != ParticleSpace::Screen) return "space is not a known space";
     if (spread != ParticleSpread::Sphere && spread != ParticleSpread::Cone)
@@ -50,8 +83,6 @@ std::string ParticleRecipe::Check() const {
     if (lifetimeMin <= 0.0f || !std::isfinite(lifetimeMin))
         return fmt::format("lifetimeMin must be above 0 (it is {})", lifetimeMin);
     if (!std::isfinite(spinMin) || !std::isfinite(spinMax)) return "spinMin and spinMax must be finite";
-    // Spawning checks every burst: the bounds are tested as numbers, and only a failing one is put
-    // into words.
     enum class Kind { AtLeast, Between, Pair };
     struct Bound {
         Kind kind;

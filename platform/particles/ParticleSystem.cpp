@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#include <type_traits>
 
 namespace platform {
 
@@ -21,6 +22,66 @@ constexpr float THINNEST = 0.08f;
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// What a recipe's launch directions share, worked out once per burst rather than per particle.
+struct Aim {
+    bool flat = false; // in the screen's plane
+    bool cone = false;
+    float lowest = -1.0f;              // the least cos of the angle from the axis (world space)
+    float base = 0.0f;                 // the axis' angle (screen space)
+    float half = 0.0f;                 // the arc's half angle (screen space)
+    Vec3 axis{0.0f}, u{0.0f}, v{0.0f}; // the cone's axis and two unit vectors across it
+
+    explicit Aim(const ParticleRecipe& recipe)
+        : flat(recipe.space == ParticleSpace::Screen), cone(recipe.spread == ParticleSpread::Cone) {
+        if (!cone) return;
+        if (flat) {
+            half = recipe.coneAngle * math::DEG2RAD;
+            base = std::atan2(recipe.direction.y, recipe.direction.x);
+            return;
+        }
+        lowest = std::cos(recipe.coneAngle * math::DEG2RAD);
+        axis = glm::normalize(recipe.direction);
+        const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+        u = glm::normalize(glm::cross(helper, axis));
+        v = glm::cross(axis, u);
+    }
+};
+
+// What a launch direction draws: the angle around the axis (in the screen's plane, the angle itself)
+// and, in the world, the cos of the angle from the axis. An arc in the screen's plane draws the full
+// circle's angle too and does not use it, as it always has: the draws that follow stay where they were.
+struct Heading {
+    float around = 0.0f;
+    float c = 0.0f;
+};
+
+template <bool FLAT>
+Heading DrawHeading(const Aim& aim, Random& random) {
+    const float around = random.Range(0.0f, 2.0f * math::PI);
+    if constexpr (FLAT) {
+        return {aim.cone ? aim.base + random.Range(-aim.half, aim.half) : around, 0.0f};
+    } else {
+        return {around, random.Range(aim.lowest, 1.0f)};
+    }
+}
+
+// The unit launch direction of a heading.
+template <bool FLAT>
+Vec3 Direction(const Aim& aim, const Heading& heading) {
+    if constexpr (FLAT) {
+        return {std::cos(heading.around), std::sin(heading.around), 0.0f};
+    } else {
+        // Uniform over the sphere, or over the cap of the cone: cos of the angle from the axis is
+        // uniform. One sine and cosine for either path: the compiler takes them together.
+        const float c = heading.c;
+        const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        const float cosAround = std::cos(heading.around);
+        const float sinAround = std::sin(heading.around);
+        if (!aim.cone) return {s * cosAround, s * sinAround, c};
+        return aim.axis * c + (aim.u * cosAround + aim.v * sinAround) * s;
+    }
 }
 
 } // namespace
@@ -39,6 +100,8 @@ void ParticleSystem::Reserve(uint32_t particles, uint32_t bursts) {
     _end = 0;
     _bursts.assign(bursts, Burst{});
     _motion.assign(bursts, Motion{});
+    _motionDt = 0.0f;
+    _followers = 0;
     _freeBursts.clear();
     _freeBursts.reserve(bursts);
     _burstEnd = 0;
@@ -81,10 +144,13 @@ ParticleBurst ParticleSystem::Launch(const ParticleRecipe& recipe, const Vec3& o
         if (std::isfinite(fit) && fit > 0.0f) scale = fit;
     }
     SetUp(burst, recipe, scale);
+    _motion[slot].dt = 0.0f; // a new burst: its motion is worked out at its first step
+    _motionDt = 0.0f;
     burst.origin = origin;
     burst.offset = offset;
     burst.follow = target;
     burst.following = target != nullptr;
+    if (burst.following) ++_followers;
     Emit(static_cast<uint16_t>(slot), recipe, scale);
     return {slot, burst.generation};
 }
@@ -124,31 +190,6 @@ void ParticleSystem::SetUp(Burst& burst, const ParticleRecipe& recipe, float sca
     burst.space = recipe.space;
 }
 
-// What a recipe's launch directions share, worked out once per burst rather than per particle.
-struct ParticleSystem::Aim {
-    bool flat = false; // in the screen's plane
-    bool cone = false;
-    float lowest = -1.0f;              // the least cos of the angle from the axis (world space)
-    float base = 0.0f;                 // the axis' angle (screen space)
-    float half = 0.0f;                 // the arc's half angle (screen space)
-    Vec3 axis{0.0f}, u{0.0f}, v{0.0f}; // the cone's axis and two unit vectors across it
-
-    explicit Aim(const ParticleRecipe& recipe)
-        : flat(recipe.space == ParticleSpace::Screen), cone(recipe.spread == ParticleSpread::Cone) {
-        if (!cone) return;
-        if (flat) {
-            half = recipe.coneAngle * math::DEG2RAD;
-            base = std::atan2(recipe.direction.y, recipe.direction.x);
-            return;
-        }
-        lowest = std::cos(recipe.coneAngle * math::DEG2RAD);
-        axis = glm::normalize(recipe.direction);
-        const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
-        u = glm::normalize(glm::cross(helper, axis));
-        v = glm::cross(axis, u);
-    }
-};
-
 void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float scale) {
     const uint32_t count = std::min(static_cast<uint32_t>(recipe.count), Capacity());
     const Aim aim(recipe);
@@ -160,50 +201,56 @@ void ParticleSystem::Emit(uint16_t slot, const ParticleRecipe& recipe, float sca
     const float spinMin = recipe.spinMin, spinMax = recipe.spinMax;
     const float sizeJitter = recipe.sizeJitter;
     const int paletteSize = recipe.paletteSize;
+    // The burst draws from a copy of the generator: the particles' stores could alias the member's
+    // state, which would then go to memory and back around every draw.
+    Random random = _random;
     Particle* const first = _particles.data() + _end;
-    for (uint32_t i = 0; i < count; ++i) {
-        Particle& p = first[i];
-        Vec3 start{0.0f};
-        if (aim.flat) {
-            // One draw per statement (a call's arguments are evaluated in an order each compiler
-            // chooses); y first, as the desktop build always drew them.
-            start.y = _random.Range(-1.0f, 1.0f);
-            start.x = _random.Range(-1.0f, 1.0f);
-            if (glm::dot(start, start) > 1.0f) start = glm::normalize(start);
-        } else {
-            start = _random.InsideUnitSphere();
+    // A loop for each plane, so that a particle does not ask which it is in.
+    auto launch = [&](auto flat) {
+        constexpr bool FLAT = decltype(flat)::value;
+        for (uint32_t i = 0; i < count; ++i) {
+            Particle& p = first[i];
+            Vec3 start{0.0f};
+            if constexpr (FLAT) {
+                // One draw per statement (a call's arguments are evaluated in an order each compiler
+                // chooses); y first, as the desktop build always drew them.
+                start.y = random.Range(-1.0f, 1.0f);
+                start.x = random.Range(-1.0f, 1.0f);
+                if (glm::dot(start, start) > 1.0f) start = glm::normalize(start);
+            } else {
+                start = random.InsideUnitSphere();
+            }
+            p.place = Vec4(start * radius * scale, 0.0f);
+            // The speed before the direction, as the desktop build has always drawn them. They wait
+            // in the velocity's lanes for the second pass.
+            const float speed = random.Range(speedMin, speedMax);
+            const Heading heading = DrawHeading<FLAT>(aim, random);
+            const float lifetime = random.Range(lifetimeMin, lifetimeMax);
+            p.motion = Vec4(heading.around, heading.c, speed, lifetime);
+            p.angle = random.Range(0.0f, 2.0f * math::PI);
+            p.spin = random.Range(spinMin, spinMax) * math::DEG2RAD;
+            p.sizeScale = 1.0f - sizeJitter * random.Value();
+            p.phase = random.Range(0.0f, 2.0f * math::PI);
+            p.burst = slot;
+            p.tint = static_cast<uint8_t>(paletteSize > 0 ? random.Range(0, paletteSize) : 0);
         }
-        p.place = Vec4(start * radius * scale, 0.0f);
-        const Vec3 velocity = Direction(aim) * _random.Range(speedMin, speedMax) * scale;
-        const float lifetime = _random.Range(lifetimeMin, lifetimeMax);
-        p.motion = Vec4(velocity, lifetime);
-        p.angle = _random.Range(0.0f, 2.0f * math::PI);
-        p.spin = _random.Range(spinMin, spinMax) * math::DEG2RAD;
-        p.sizeScale = 1.0f - sizeJitter * _random.Value();
-        p.phase = _random.Range(0.0f, 2.0f * math::PI);
-        p.burst = slot;
-        p.tint = static_cast<uint8_t>(paletteSize > 0 ? _random.Range(0, paletteSize) : 0);
+        // The directions in a second pass: their sine and cosine are calls, and around a call every
+        // float the draws hold would go to memory and back.
+        for (uint32_t i = 0; i < count; ++i) {
+            Particle& p = first[i];
+            const Vec3 velocity = Direction<FLAT>(aim, {p.motion.x, p.motion.y}) * p.motion.z * scale;
+            p.motion = Vec4(velocity, p.motion.w);
+        }
+    };
+    if (aim.flat) {
+        launch(std::true_type{});
+    } else {
+        launch(std::false_type{});
     }
+    _random = random;
     _end += count;
     _live += count;
     _bursts[slot].live = count;
-}
-
-Vec3 ParticleSystem::Direction(const Aim& aim) {
-    const float around = _random.Range(0.0f, 2.0f * math::PI);
-    if (aim.flat) {
-        // In the screen's plane: a circle, or an arc about the direction.
-        const float angle = aim.cone ? aim.base + _random.Range(-aim.half, aim.half) : around;
-        return {std::cos(angle), std::sin(angle), 0.0f};
-    }
-    // Uniform over the sphere, or over the cap of the cone: cos of the angle from the axis is uniform.
-    // One sine and cosine for either path: the compiler takes them together.
-    const float c = _random.Range(aim.lowest, 1.0f);
-    const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
-    const float cosAround = std::cos(around);
-    const float sinAround = std::sin(around);
-    if (!aim.cone) return {s * cosAround, s * sinAround, c};
-    return aim.axis * c + (aim.u * cosAround + aim.v * sinAround) * s;
 }
 
 // The oldest particles make way, so that the newest burst is drawn whole.
@@ -263,6 +310,7 @@ void ParticleSystem::Release(uint32_t slot) {
     burst.inUse = false;
     burst.live = 0;
     burst.follow.Reset();
+    if (burst.following) --_followers;
     burst.following = false;
     if (++burst.generation == 0) burst.generation = 1;
     _freeBursts.push_back(slot);
@@ -287,16 +335,35 @@ void ParticleSystem::TrimBurstEnd() {
 }
 
 void ParticleSystem::Follow() {
-    for (uint32_t i = 0; i < _burstEnd; ++i) {
+    // Past the last burst that follows, there is nothing to do.
+    uint32_t left = _followers;
+    for (uint32_t i = 0; left > 0 && i < _burstEnd; ++i) {
         Burst& burst = _bursts[i];
         if (!burst.following) continue;
+        --left;
         if (const Transform* target = burst.follow.Get()) {
             burst.origin = target->Position() + burst.offset;
         } else {
             burst.following = false; // gone: play on where it was last seen
             burst.follow.Reset();
+            --_followers;
         }
     }
+}
+
+// Frames mostly have one length: a burst's motion is worked out again only when it changes.
+void ParticleSystem::WorkOutMotion(float dt) {
+    for (size_t i = 0; i < _burstEnd; ++i) {
+        const Burst& burst = _bursts[i];
+        Motion& m = _motion[i];
+        if (!burst.inUse || m.dt == dt) continue;
+        const float damping = burst.drag > 0.0f ? std::exp(-burst.drag * dt) : 1.0f;
+        m.fall = Vec4(burst.gravity * (0.5f * dt * dt), dt);
+        m.boost = Vec4(burst.gravity * dt, 0.0f);
+        m.damping = Vec4(damping, damping, damping, 1.0f);
+        m.dt = dt;
+    }
+    _motionDt = dt;
 }
 
 void ParticleSystem::Step(float deltaTime) {
@@ -304,31 +371,26 @@ void ParticleSystem::Step(float deltaTime) {
     TrimBurstEnd();
     Follow();
     const float dt = deltaTime;
-    for (size_t i = 0; i < _burstEnd; ++i) {
-        const Burst& burst = _bursts[i];
-        if (!burst.inUse) continue;
-        const float damping = burst.drag > 0.0f ? std::exp(-burst.drag * dt) : 1.0f;
-        _motion[i].fall = Vec4(burst.gravity * (0.5f * dt * dt), dt);
-        _motion[i].boost = Vec4(burst.gravity * dt, 0.0f);
-        _motion[i].damping = Vec4(damping, damping, damping, 1.0f);
-    }
+    if (dt != _motionDt) WorkOutMotion(dt);
     // Constant gravity integrates exactly whatever the frame time. The ended particles are marked
     // where they stand; the rest keep their order (oldest first).
     const Vec4 lanes(dt, dt, dt, 0.0f);
+    const Motion* const motion = _motion.data();
+    Particle* const end = _particles.data() + _end;
     uint32_t ended = 0;
-    for (uint32_t i = _begin; i < _end; ++i) {
-        Particle& p = _particles[i];
-        if (p.burst == ENDED) continue;
-        const Motion& m = _motion[p.burst];
-        p.place += p.motion * lanes + m.fall;
-        if (p.place.w >= p.motion.w) {
-            if (--_bursts[p.burst].live == 0) Release(p.burst);
-            p.burst = ENDED;
+    for (Particle* p = _particles.data() + _begin; p != end; ++p) {
+        const uint32_t slot = p->burst;
+        if (slot == ENDED) continue;
+        const Motion& m = motion[slot];
+        p->place += p->motion * lanes + m.fall;
+        if (p->place.w >= p->motion.w) {
+            if (--_bursts[slot].live == 0) Release(slot);
+            p->burst = ENDED;
             ++ended;
             continue;
         }
-        p.motion = (p.motion + m.boost) * m.damping;
-        p.angle += p.spin * dt;
+        p->motion = (p->motion + m.boost) * m.damping;
+        p->angle += p->spin * dt;
     }
     _live -= ended;
     if (_live == 0) {

@@ -121,16 +121,15 @@ private:
         uint64_t serial = 0; // spawn order, to find the oldest
         bool inUse = false;
     };
-    // One step's motion of a burst's particles, worked out once per step. With the step's lanes
+    // One step's motion of a burst's particles, worked out once per step length. With the step's lanes
     // (dt, dt, dt, 0): place + (motion * lanes + fall) moves by velocity * dt + fall and, in w, ages
     // by exactly dt (a finite lifetime times 0 is 0); (motion + boost) * damping keeps the lifetime.
     struct Motion {
         Vec4 fall{0.0f};  // gravity * dt^2 / 2, and dt in w
         Vec4 boost{0.0f}; // gravity * dt, and 0 in w
         Vec4 damping{1.0f};
+        float dt = 0.0f; // the step these are for; 0 until the burst's first step
     };
-
-    struct Aim;
 
     ParticleBurst Launch(const ParticleRecipe& recipe, const Vec3& origin, Transform* target,
                          const Vec3& offset);
@@ -138,13 +137,13 @@ private:
     uint32_t AcquireBurst();
     void SetUp(Burst& burst, const ParticleRecipe& recipe, float scale);
     void Emit(uint16_t slot, const ParticleRecipe& recipe, float scale);
-    Vec3 Direction(const Aim& aim);
     void MakeRoom(uint32_t count);
     void Remove(uint16_t slot);
     // Closes the gaps of ended particles, keeping the order of the rest.
     void Pack() const;
     void Release(uint32_t slot);
     void Follow();
+    void WorkOutMotion(float dt);
     // Brings _burstEnd down to one past the last slot in use.
     void TrimBurstEnd();
 
@@ -166,8 +165,12 @@ private:
     // slots are the lowest and a released slot is the next one taken, so the slots in use stay
     // low: a step walks those, not the whole pool.
     uint32_t _burstEnd = 0;
+    // Bursts that follow a target (a step looks for them only as far as the last one).
+    uint32_t _followers = 0;
     uint64_t _serial = 0;
     uint64_t _dropped = 0;
+    // The step length every burst's motion is worked out for; 0 once a burst is spawned.
+    float _motionDt = 0.0f;
 };
 
 } // namespace platform

@@ -69,10 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{"palette", [](ParticleRecipe& r) { r.paletteSize = 9; }},
                       Broken{"drag", [](ParticleRecipe& r) { r.drag = -2.0f; }},
                       Broken{"spawnRadius", [](ParticleRecipe& r) { r.spawnRadius = NOT_A_NUMBER; }},
-                      Broken{"spinMax must not be below spinMin", [](ParticleRecipe& r) {
+                      Broken{"spinMax must not be below spinMin",
+                             [](ParticleRecipe& r) {
                                  r.spinMin = 90.0f;
                                  r.spinMax = -90.0f;
-                             }}));
+                             }},
+                      // Every other rule once, and the ends of a range that are just outside it.
+                      Broken{"space", [](ParticleRecipe& r) { r.space = static_cast<ParticleSpace>(2); }},
+                      Broken{"spread", [](ParticleRecipe& r) { r.spread = static_cast<ParticleSpread>(2); }},
+                      Broken{"shape", [](ParticleRecipe& r) { r.shape = static_cast<ParticleShape>(5); }},
+                      Broken{"blend", [](ParticleRecipe& r) { r.blend = static_cast<ParticleBlend>(2); }},
+                      Broken{"direction", [](ParticleRecipe& r) { r.direction.z = NOT_A_NUMBER; }},
+                      Broken{"colorEnd", [](ParticleRecipe& r) { r.colorEnd.a = -INFINITE; }},
+                      Broken{"palette[1]",
+                             [](ParticleRecipe& r) {
+                                 r.paletteSize = 2;
+                                 r.palette[1].g = NOT_A_NUMBER;
+                             }},
+                      Broken{"paletteSize", [](ParticleRecipe& r) { r.paletteSize = -1; }},
+                      Broken{"lifetimeMin", [](ParticleRecipe& r) { r.lifetimeMin = INFINITE; }},
+                      Broken{"spinMin", [](ParticleRecipe& r) { r.spinMin = -INFINITE; }},
+                      Broken{"speedMax must not be below speedMin",
+                             [](ParticleRecipe& r) { r.speedMax = 1.5f; }},
+                      Broken{"speedMin", [](ParticleRecipe& r) { r.speedMin = INFINITE; }},
+                      Broken{"flutter", [](ParticleRecipe& r) { r.flutter = -0.5f; }},
+                      Broken{"sizeStart", [](ParticleRecipe& r) { r.sizeStart = INFINITE; }},
+                      Broken{"sizeJitter", [](ParticleRecipe& r) { r.sizeJitter = 1.01f; }},
+                      Broken{"coneAngle", [](ParticleRecipe& r) { r.coneAngle = -0.01f; }},
+                      Broken{"fadeFrom", [](ParticleRecipe& r) { r.fadeFrom = NOT_A_NUMBER; }}));
 
 TEST_F(ParticleTest, APositionThatIsNotANumberSpawnsNothing) {
     EXPECT_FALSE(particles.Spawn(ParticleRecipes::Puff(), {0, NOT_A_NUMBER, 0}).IsSet());

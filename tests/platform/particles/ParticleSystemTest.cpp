@@ -271,6 +271,35 @@ TEST_F(ParticleTest, AnAttachedBurstFollowsItsTargetUntilTheTargetIsDestroyed) {
     EXPECT_TRUE(math::ApproxEqual(particles.Sample(0).position, Vec3(4, 1.5f, 2)));
 }
 
+// Bursts that stopped following (target gone, burst stopped or ended) and bursts that never
+// followed do not keep the later ones from following theirs.
+TEST_F(ParticleTest, AttachedBurstsFollowOnWhenEarlierOnesStopFollowing) {
+    GameObject& doomed = world.CreateObject("doomed");
+    Transform& kept = world.CreateObject("kept").GetTransform();
+    ParticleRecipe shot = Shot({0, 1, 0}, 0.0f, Vec3(0.0f));
+    const ParticleBurst lost = particles.SpawnAttached(shot, doomed.GetTransform());
+    const ParticleBurst stopped = particles.SpawnAttached(shot, kept);
+    shot.lifetimeMin = shot.lifetimeMax = 0.1f;
+    particles.SpawnAttached(shot, kept); // these two end at the first frame
+    particles.Spawn(shot, Vec3(0.0f));
+    shot.lifetimeMin = shot.lifetimeMax = 100.0f;
+    particles.SpawnAttached(shot, kept, {0, 0, 1});
+    world.Destroy(&doomed);
+    Run(1);
+    particles.Stop(stopped);
+    ASSERT_TRUE(particles.IsPlaying(lost));
+    ASSERT_EQ(particles.LiveCount(), 2u);
+
+    kept.SetPosition({3, 0, 0});
+    Run(1);
+    EXPECT_TRUE(math::ApproxEqual(particles.Sample(1).position, Vec3(3, 0, 1)));
+    particles.SpawnAttached(shot, kept, {0, 2, 0}); // into a freed slot, before the one that follows
+    kept.SetPosition({5, 0, 0});
+    Run(1);
+    EXPECT_TRUE(math::ApproxEqual(particles.Sample(1).position, Vec3(5, 0, 1)));
+    EXPECT_TRUE(math::ApproxEqual(particles.Sample(2).position, Vec3(5, 2, 0)));
+}
+
 // Screen space: pixels, in the screen's plane; the recipe's lengths are canvas reference units, so
 // on a screen half the reference size everything is half as large and as fast.
 TEST_F(ParticleTest, AScreenBurstScalesItsLengthsToTheScreenAndStaysInItsPlane) {
