@@ -222,17 +222,6 @@ void PhysicsWorld::Step() {
     Deliver();
 }
 
-void PhysicsWorld::RefreshBoxes() {
-    // Changes made from here on belong to the next step.
-    ++_step;
-    for (size_t i = 0; i < _queued; ++i)
-        RefreshBox(_queue[i]);
-    _refreshed = _queued;
-    _queued = 0;
-    if (!_nonFinite.empty()) WarnNonFinite();
-    if (_step % SETTLE_STEPS == 0) Settle();
-}
-
 inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider) {
     // The placement first: a moving box most often moved, which answers at its first column.
     const Transform& t = *proxy.transform;
@@ -247,7 +236,7 @@ inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider)
     return !SameBits(collider.center.Get(), proxy.center) || !SameBits(collider.size.Get(), proxy.size);
 }
 
-void PhysicsWorld::RefreshBox(uint32_t index) {
+inline void PhysicsWorld::RefreshBox(uint32_t index) {
     Proxy& proxy = _proxies[index];
     Tag& tag = _tags[index];
     _links[index].queued = false;
@@ -269,6 +258,17 @@ void PhysicsWorld::RefreshBox(uint32_t index) {
     proxy.entry.flags = tag.flags = flags;
     proxy.changed = _step;
     Reposition(index);
+}
+
+void PhysicsWorld::RefreshBoxes() {
+    // Changes made from here on belong to the next step.
+    ++_step;
+    for (size_t i = 0; i < _queued; ++i)
+        RefreshBox(_queue[i]);
+    _refreshed = _queued;
+    _queued = 0;
+    if (!_nonFinite.empty()) WarnNonFinite();
+    if (_step % SETTLE_STEPS == 0) Settle();
 }
 
 inline void PhysicsWorld::Reposition(uint32_t index) {
@@ -574,7 +574,8 @@ bool PhysicsWorld::Intact(const Side& side) const {
 
 // ---------------------------------------------------------------- delivery
 
-void PhysicsWorld::Deliver() {
+// Kept out of line: the trigger handlers it calls are measured apart from the contact pass.
+[[gnu::noinline]] void PhysicsWorld::Deliver() {
     // Handlers may create, disable or destroy colliders; that changes proxies and epochs but
     // never the two contact lists walked here.
     DeliveryScope scope(_delivering);
