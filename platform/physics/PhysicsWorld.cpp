@@ -194,8 +194,16 @@ void PhysicsWorld::QueueMoved(Transform& transform) {
     Mark(transform);
     QueueObject(transform.GetGameObject());
     if (ChildrenMarked(transform)) return;
-    for (Transform* child : transform.Children())
-        if (child->_physicsStep != _step && child->_collidersBelow > 0) QueueMoved(*child);
+    for (Transform* child : transform.Children()) {
+        if (child->_physicsStep == _step || child->_collidersBelow == 0) continue;
+        if (child->_childrenWithColliders != 0) {
+            QueueMoved(*child);
+            continue;
+        }
+        // Colliders on the child alone (a stack's item): its subtree ends here.
+        Mark(*child);
+        QueueObject(child->GetGameObject());
+    }
 }
 
 void PhysicsWorld::QueueSubtree(const Transform& transform) {
