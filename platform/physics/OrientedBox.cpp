@@ -36,10 +36,14 @@ OrientedBox OrientedBox::FromPlacement(const Mat4& localToWorld, const Quat& wor
 }
 
 void OrientedBox::Bounds(Vec3& min, Vec3& max) const {
-    const Vec3 extent = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
-                        glm::abs(axes[2]) * halfExtents.z;
+    const Vec3 extent = Extent();
     min = center - extent;
     max = center + extent;
+}
+
+Vec3 OrientedBox::Extent() const {
+    return glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
+           glm::abs(axes[2]) * halfExtents.z;
 }
 
 bool OrientedBox::IsAxisAligned() const {

@@ -35,8 +35,9 @@ public:
         return FloatBits(rotation.w) == ONE && ((x | y | z) & MAGNITUDE) == 0;
     }
 
-    // Smallest world-axis box that holds this one.
+    // Smallest world-axis box that holds this one: the centre, give or take the extent.
     void Bounds(Vec3& min, Vec3& max) const;
+    Vec3 Extent() const;
     // Every axis is a world axis (in any order or sign), so the bounds are the box itself.
     bool IsAxisAligned() const;
     bool IsFinite() const;

@@ -28,6 +28,13 @@ bool Finite(const Vec3& v) {
            (FloatBits(v.z) & MAGNITUDE) < INFINITE;
 }
 
+// Both points finite: a finite value times zero is a zero, an infinity or a NaN times zero a
+// NaN, and a NaN in a sum of zeros makes the sum unequal to zero. Fewer steps than testing bits.
+bool Finite(const Vec3& a, const Vec3& b) {
+    const Vec3 zeros = a * 0.0f + b * 0.0f;
+    return zeros.x + zeros.y + zeros.z == 0.0f;
+}
+
 // A moving box's world matrix differs in its translation: that column is compared first.
 bool SamePlacement(const Mat4& a, const Mat4& b) {
     return SameBits(a[3], b[3]) && SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
@@ -187,8 +194,16 @@ void PhysicsWorld::QueueMoved(Transform& transform) {
     Mark(transform);
     QueueObject(transform.GetGameObject());
     if (ChildrenMarked(transform)) return;
-    for (Transform* child : transform.Children())
-        if (child->_physicsStep != _step && child->_collidersBelow > 0) QueueMoved(*child);
+    for (Transform* child : transform.Children()) {
+        if (child->_physicsStep == _step || child->_collidersBelow == 0) continue;
+        if (child->_childrenWithColliders != 0) {
+            QueueMoved(*child);
+            continue;
+        }
+        // Colliders on the child alone (a stack's item): its subtree ends here.
+        Mark(*child);
+        QueueObject(child->GetGameObject());
+    }
 }
 
 void PhysicsWorld::QueueSubtree(const Transform& transform) {
@@ -215,17 +230,6 @@ void PhysicsWorld::Step() {
     Deliver();
 }
 
-void PhysicsWorld::RefreshBoxes() {
-    // Changes made from here on belong to the next step.
-    ++_step;
-    for (size_t i = 0; i < _queued; ++i)
-        RefreshBox(_queue[i]);
-    _refreshed = _queued;
-    _queued = 0;
-    if (!_nonFinite.empty()) WarnNonFinite();
-    if (_step % SETTLE_STEPS == 0) Settle();
-}
-
 inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider) {
     // The placement first: a moving box most often moved, which answers at its first column.
     const Transform& t = *proxy.transform;
@@ -240,7 +244,7 @@ inline bool PhysicsWorld::Moved(const Proxy& proxy, const BoxCollider& collider)
     return !SameBits(collider.center.Get(), proxy.center) || !SameBits(collider.size.Get(), proxy.size);
 }
 
-void PhysicsWorld::RefreshBox(uint32_t index) {
+inline void PhysicsWorld::RefreshBox(uint32_t index) {
     Proxy& proxy = _proxies[index];
     Tag& tag = _tags[index];
     _links[index].queued = false;
@@ -250,7 +254,7 @@ void PhysicsWorld::RefreshBox(uint32_t index) {
     // two could differ); read from the collider, so that its object's flags stay out of cache.
     const bool live = collider->IsActiveAndEnabled();
     const bool moved = live && Moved(proxy, *collider);
-    if (moved) Rebuild(index);
+    if (moved && !Shift(proxy, *collider)) Rebuild(index);
     uint32_t body = proxy.entry.body;
     uint8_t flags = 0;
     if (live && proxy.finite) {
@@ -262,6 +266,17 @@ void PhysicsWorld::RefreshBox(uint32_t index) {
     proxy.entry.flags = tag.flags = flags;
     proxy.changed = _step;
     Reposition(index);
+}
+
+void PhysicsWorld::RefreshBoxes() {
+    // Changes made from here on belong to the next step.
+    ++_step;
+    for (size_t i = 0; i < _queued; ++i)
+        RefreshBox(_queue[i]);
+    _refreshed = _queued;
+    _queued = 0;
+    if (!_nonFinite.empty()) WarnNonFinite();
+    if (_step % SETTLE_STEPS == 0) Settle();
 }
 
 inline void PhysicsWorld::Reposition(uint32_t index) {
@@ -310,10 +325,25 @@ void PhysicsWorld::Settle() {
     _statics.Commit();
 }
 
+inline bool PhysicsWorld::Shift(Proxy& proxy, const BoxCollider& collider) {
+    // A box under a parent whose columns were not worked out again since it was built only moved
+    // (the items of a stack): its axes and extent hold, and so do the terms of its centre that
+    // the columns make; only the translation is added again, where Rebuild adds it.
+    const Transform& t = *proxy.transform;
+    if (proxy.stale || proxy.root || t.Parent() == nullptr || t._columnsBuilt != proxy.columns ||
+        !SameBits(collider.center.Get(), proxy.center) || !SameBits(collider.size.Get(), proxy.size))
+        return false;
+    const Vec4& translation = t._localToWorld[3]; // fresh: Moved read the matrix
+    proxy.placement[3] = translation;
+    const Vec3 middle = proxy.lean + (proxy.deep + Vec3(translation) * 1.0f);
+    proxy.box.center = middle;
+    Bound(proxy, middle - proxy.extent, middle + proxy.extent);
+    return true;
+}
+
 void PhysicsWorld::Rebuild(uint32_t index) {
     Proxy& proxy = _proxies[index];
     Tag& tag = _tags[index];
-    Box& entry = proxy.entry;
     const BoxCollider& collider = *tag.collider;
     const Transform& t = *proxy.transform;
     // Computed in locals and stored once: reading back fields just stored piecewise stalls.
@@ -323,8 +353,6 @@ void PhysicsWorld::Rebuild(uint32_t index) {
     proxy.center = center;
     proxy.size = size;
     proxy.root = t.Parent() == nullptr;
-    Vec3 min;
-    Vec3 max;
     if (proxy.root) {
         const Quat rotation = t.LocalRotation();
         proxy.position = t.LocalPosition();
@@ -338,50 +366,64 @@ void PhysicsWorld::Rebuild(uint32_t index) {
             proxy.box.center = middle;
             proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
             proxy.box.halfExtents = half;
-            min = middle - half;
-            max = middle + half;
             tag.aligned = true;
+            Bound(proxy, middle - half, middle + half);
         } else {
             proxy.box = collider.WorldBox(); // out of line: a turned box without a parent is rare
             tag.aligned = proxy.box.IsAxisAligned();
+            Vec3 min;
+            Vec3 max;
             proxy.box.Bounds(min, max);
+            Bound(proxy, min, max);
         }
-    } else {
-        // OrientedBox::FromPlacement term for term, straight into the proxy: the matrix times
-        // (center, 1) summed as glm sums it, without the fourth row.
-        const Mat4& m = t.LocalToWorld();
-        proxy.placement = m;
-        const Quat rotation = t.Rotation();
-        const Vec3 middle =
-            (Vec3(m[0]) * center.x + Vec3(m[1]) * center.y) + (Vec3(m[2]) * center.z + Vec3(m[3]) * 1.0f);
-        const Vec3 half = glm::abs(size * t.LossyScale()) * 0.5f;
-        proxy.box.center = middle;
-        proxy.box.halfExtents = half;
-        if (OrientedBox::IsUnrotated(rotation)) {
-            proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-            min = middle - half;
-            max = middle + half;
-            tag.aligned = true;
-        } else {
-            const glm::mat3 r = glm::mat3_cast(rotation);
-            proxy.box.axes = {r[0], r[1], r[2]};
-            tag.aligned = proxy.box.IsAxisAligned();
-            proxy.box.Bounds(min, max);
-        }
-    }
-    const bool wasFinite = proxy.finite;
-    proxy.finite = Finite(min) && Finite(max);
-    if (proxy.finite) {
-        entry.min = min;
-        entry.max = max;
         return;
     }
+    // OrientedBox::FromPlacement term for term, straight into the proxy: the matrix times
+    // (center, 1) summed as glm sums it, without the fourth row.
+    const Mat4& m = t.LocalToWorld();
+    proxy.placement = m;
+    proxy.columns = t._columnsBuilt;
+    proxy.lean = Vec3(m[0]) * center.x + Vec3(m[1]) * center.y;
+    proxy.deep = Vec3(m[2]) * center.z;
+    const Vec3 middle = proxy.lean + (proxy.deep + Vec3(m[3]) * 1.0f);
+    proxy.box.center = middle;
+    BuildAxes(proxy, tag, t.Rotation(), glm::abs(size * t.LossyScale()) * 0.5f);
+    Bound(proxy, middle - proxy.extent, middle + proxy.extent);
+}
+
+inline void PhysicsWorld::Bound(Proxy& proxy, const Vec3& min, const Vec3& max) {
+    const bool wasFinite = proxy.finite;
+    proxy.finite = Finite(min, max);
+    if (proxy.finite) {
+        proxy.entry.min = min;
+        proxy.entry.max = max;
+        return;
+    }
+    LoseBox(proxy, wasFinite);
+}
+
+void PhysicsWorld::LoseBox(Proxy& proxy, bool wasFinite) {
     // Out of the broad phase; its contacts end without notices.
-    entry.min = entry.max = Vec3(std::numeric_limits<float>::infinity());
-    if (wasFinite) ++tag.epoch;
+    const auto index = static_cast<uint32_t>(&proxy - _proxies.data());
+    proxy.entry.min = proxy.entry.max = Vec3(std::numeric_limits<float>::infinity());
+    if (wasFinite) ++_tags[index].epoch;
     if (proxy.warned) return;
     proxy.warned = true;
     _nonFinite.push_back(index);
+}
+
+void PhysicsWorld::BuildAxes(Proxy& proxy, Tag& tag, const Quat& rotation, const Vec3& half) {
+    proxy.box.halfExtents = half;
+    if (OrientedBox::IsUnrotated(rotation)) {
+        proxy.box.axes = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+        proxy.extent = half;
+        tag.aligned = true;
+    } else {
+        const glm::mat3 r = glm::mat3_cast(rotation);
+        proxy.box.axes = {r[0], r[1], r[2]};
+        proxy.extent = proxy.box.Extent();
+        tag.aligned = proxy.box.IsAxisAligned();
+    }
 }
 
 void PhysicsWorld::WarnNonFinite() {
@@ -540,7 +582,8 @@ bool PhysicsWorld::Intact(const Side& side) const {
 
 // ---------------------------------------------------------------- delivery
 
-void PhysicsWorld::Deliver() {
+// Kept out of line: the trigger handlers it calls are measured apart from the contact pass.
+[[gnu::noinline]] void PhysicsWorld::Deliver() {
     // Handlers may create, disable or destroy colliders; that changes proxies and epochs but
     // never the two contact lists walked here.
     DeliveryScope scope(_delivering);

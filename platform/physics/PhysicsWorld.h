@@ -139,6 +139,13 @@ private:
         Vec3 center{0.0f};
         Vec3 size{0.0f};
         OrientedBox box;
+        // Of a box under a parent: how far its bounds reach from its centre, the terms of its
+        // centre that the rotation and scale columns make, and its transform's count of column
+        // refreshes when these were worked out.
+        Vec3 extent{0.0f};
+        Vec3 lean{0.0f}; // the first two columns' terms
+        Vec3 deep{0.0f}; // the third column's
+        uint32_t columns = 0;
         Mat4 placement{1.0f}; // last: a box without a parent never reads it
     };
     // One side of a contact as it was when the step computed it.
@@ -179,7 +186,11 @@ private:
     void Settle();
     void WarnNonFinite();
     static bool Moved(const Proxy& proxy, const BoxCollider& collider);
+    bool Shift(Proxy& proxy, const BoxCollider& collider);
     void Rebuild(uint32_t index);
+    static void BuildAxes(Proxy& proxy, Tag& tag, const Quat& rotation, const Vec3& half);
+    void Bound(Proxy& proxy, const Vec3& min, const Vec3& max);
+    void LoseBox(Proxy& proxy, bool wasFinite);
     uint32_t BodyOf(const Transform& transform) const;
     void FindContacts();
     void FindStaticPairs();

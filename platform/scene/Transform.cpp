@@ -106,6 +106,7 @@ uint8_t Transform::TranslationSigns() const {
 }
 
 void Transform::RefreshAll(const Mat4* parentToWorld) const {
+    ++_columnsBuilt;
     const Mat4 local = math::Compose(_localPosition, _localRotation, _localScale);
     if (parentToWorld != nullptr) {
         _localToWorld = *parentToWorld * local;

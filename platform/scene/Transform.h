@@ -128,6 +128,10 @@ private:
     mutable Quat _worldRotation = math::Identity();
 
     uint64_t _physicsStep = 0; // the physics step whose refresh this subtree is marked for
+    // Times the rotation and scale columns and the world rotation were worked out. While it stays,
+    // so do they and the lossy scale: a change of a rotation, a scale or a parent here or above
+    // leaves this transform wholly stale, and its next refresh works them out again.
+    mutable uint32_t _columnsBuilt = 0;
     // Colliders registered with the physics on this object and below it: a moved subtree with
     // none is not walked for them.
     uint32_t _collidersBelow = 0;

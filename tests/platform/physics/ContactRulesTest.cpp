@@ -158,6 +158,73 @@ TEST(ContactRulesTest, BoxFollowsItsParentAndItsOwnFields) {
     EXPECT_EQ(scene.world.Physics().ContactCount(), 1u);
 }
 
+// A box under a parent that only moves keeps the shape it was built with. A turn or a scale
+// above it, a new parent or a scale of its own must reach it, also when something read its
+// transform in between, and the new shape must hold while it goes on moving.
+struct ShapeCase {
+    std::string name;
+    std::function<void(GameObject& cart, GameObject& holder, GameObject& item, bool on)> change;
+};
+
+TEST(ContactRulesTest, BoxThatOnlyMovesTakesEveryChangeOfShapeAboveIt) {
+    const ShapeCase cases[] = {
+        {"holder shrinks along x",
+         [](GameObject&, GameObject& holder, GameObject&, bool on) {
+             holder.GetTransform().SetLocalScale(on ? Vec3(0.5f, 1, 1) : Vec3(1.0f));
+         }},
+        {"grandparent shrinks, the item read before the step",
+         [](GameObject& cart, GameObject&, GameObject& item, bool on) {
+             cart.GetTransform().SetLocalScale(on ? Vec3(0.5f, 1, 1) : Vec3(1.0f));
+             (void)item.GetTransform().Position();
+         }},
+        {"holder turns a quarter about y",
+         [](GameObject&, GameObject& holder, GameObject&, bool on) {
+             holder.GetTransform().SetLocalEulerAngles({0, on ? -90.0f : 0.0f, 0});
+         }},
+        {"item grows along x",
+         [](GameObject&, GameObject&, GameObject& item, bool on) {
+             item.GetTransform().SetLocalScale(on ? Vec3(1.5f, 1, 1) : Vec3(1.0f));
+         }},
+        {"item moved under a shrunk holder, keeping its local pose",
+         [](GameObject& cart, GameObject& holder, GameObject& item, bool on) {
+             Transform* shrunk = cart.GetTransform().Child(1);
+             item.GetTransform().SetParent(on ? shrunk : &holder.GetTransform(), false);
+         }},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene scene;
+        GameObject& near = scene.Trigger("near gate", {0, 0, 0});
+        GameObject& side = scene.Trigger("side gate", {0, 0, 2.2f});
+        GameObject& cart = scene.world.CreateObject("cart");
+        GameObject& holder = scene.world.CreateObject("holder", &cart.GetTransform());
+        holder.AddComponent<Rigidbody>();
+        GameObject& shrunk = scene.world.CreateObject("shrunk", &cart.GetTransform());
+        shrunk.AddComponent<Rigidbody>();
+        shrunk.GetTransform().SetLocalScale({0.5f, 1, 1});
+        GameObject& item =
+            scene.MakeBox("item", {{2.2f, 0, 0}, {3, 1, 1}, false, false, &holder.GetTransform()});
+        scene.world.AwakePending();
+        const auto expected = [&] {
+            const OrientedBox box = scene.ColliderOf(item).WorldBox();
+            return static_cast<size_t>(box.Overlaps(scene.ColliderOf(near).WorldBox())) +
+                   static_cast<size_t>(box.Overlaps(scene.ColliderOf(side).WorldBox()));
+        };
+        bool met = false;
+        for (int step = 0; step < 12; ++step) {
+            if (step == 3 || step == 8) c.change(cart, holder, item, step == 3);
+            // Only moved, the way a stack's items follow: a little along local z each step.
+            Vec3 p = item.GetTransform().LocalPosition();
+            p.z += step % 2 == 0 ? 0.01f : -0.02f;
+            item.GetTransform().SetLocalPosition(p);
+            scene.Step();
+            EXPECT_EQ(scene.world.Physics().ContactCount(), expected()) << "step " << step;
+            met = met || expected() > 0;
+        }
+        EXPECT_TRUE(met) << "the change never brought the item to a gate";
+    }
+}
+
 TEST(ContactRulesTest, BoxFollowsAnyAncestorAcrossReparentingAndDestruction) {
     // The physics walks a moved subtree only where it holds colliders: a box two levels under the
     // moved object, one moved under a new parent, and one whose sibling subtree was destroyed must
