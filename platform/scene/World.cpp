@@ -115,6 +115,8 @@ GameObject& World::CreateObject(std::string_view name, Transform* parent) {
     ++_hierarchyVersion;
     if (parent != nullptr) {
         ref._transform._parent = parent;
+        // As with components: a first child takes a block with room for a second.
+        if (parent->_children.capacity() == 0) parent->_children.reserve(2);
         parent->_children.push_back(&ref._transform);
         ref._activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
         _ui->WalkChanged(*parent);
