@@ -16,6 +16,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, bool hasU
     component->_gameObject = this;
     component->_transform = &_transform;
     Component& ref = *component;
+    // Room for two from the first: the smallest block of the object memory holds two as well as
+    // one, and an object with a second component (a rectangle and its canvas or image) then
+    // moves its list one time fewer.
+    if (_components.capacity() == 0) _components.reserve(2);
     _components.push_back(std::move(component));
     GetWorld().OnComponentAttached(ref, hasUpdate, hasStart);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Assert.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,8 +66,36 @@ class ObjectTable {
 public:
     ObjectTable();
 
-    void Register(Object& object, World& world);
-    void Unregister(Object& object);
+    // Inline: every object, transform and component made or destroyed passes here, several times
+    // for each object of a pop-up.
+    void Register(Object& object, World& world) {
+        BAKELINE_ASSERT(object._slot == 0, "object registered twice");
+        uint32_t index = _freeHead;
+        if (index != 0) {
+            _freeHead = _entries[index].nextFree;
+        } else {
+            index = static_cast<uint32_t>(_entries.size());
+            _entries.emplace_back();
+        }
+        Entry& e = _entries[index];
+        e.object = &object;
+        e.nextFree = 0;
+        object._world = &world;
+        object._slot = index;
+        object._generation = e.generation;
+        ++_live;
+    }
+    void Unregister(Object& object) {
+        if (object._slot == 0) return;
+        Entry& e = _entries[object._slot];
+        e.object = nullptr;
+        ++e.generation;
+        if (e.generation == 0) e.generation = 1; // zero stays the empty generation
+        e.nextFree = _freeHead;
+        _freeHead = object._slot;
+        object._slot = 0;
+        --_live;
+    }
 
     Object* Resolve(uint32_t index, uint32_t generation) const {
         if (index == 0 || index >= _entries.size()) return nullptr;

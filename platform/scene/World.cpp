@@ -83,18 +83,24 @@ World::~World() {
 
 // ---------------------------------------------------------------- objects
 
-std::string World::TakeName(std::string_view name) {
-    if (name.size() <= std::string().capacity()) return std::string(name);
-    for (size_t i = _spareNames.size(); i-- > 0;) {
-        if (_spareNames[i].capacity() < name.size()) continue;
-        std::swap(_spareNames[i], _spareNames.back());
-        std::string spare = std::move(_spareNames.back());
-        _spareNames.pop_back();
-        spare.assign(name);
-        return spare;
+namespace {
+
+// Writes a new object's name into its (empty) string: in place when it fits the string's own buffer,
+// else into the buffer of a destroyed object's name that is large enough.
+void GiveName(std::string& to, std::string_view name, std::vector<std::string>& spares) {
+    if (name.size() > to.capacity()) {
+        for (size_t i = spares.size(); i-- > 0;) {
+            if (spares[i].capacity() < name.size()) continue;
+            std::swap(spares[i], spares.back());
+            to.swap(spares.back());
+            spares.pop_back();
+            break;
+        }
     }
-    return std::string(name);
+    to.assign(name);
 }
+
+} // namespace
 
 // Called just before the destroyed objects are deleted: nothing can reach them any more.
 void World::KeepSpares() {
@@ -105,8 +111,9 @@ void World::KeepSpares() {
 }
 
 GameObject& World::CreateObject(std::string_view name, Transform* parent) {
-    std::unique_ptr<GameObject> object(new (_memory) GameObject(TakeName(name), &_memory));
+    std::unique_ptr<GameObject> object(new (_memory) GameObject(std::string(), &_memory));
     GameObject& ref = *object;
+    GiveName(ref.name, name, _spareNames);
     _table.Register(ref, *this);
     _table.Register(ref._transform, *this);
     ref._ownerIndex = _objects.size();
@@ -115,6 +122,8 @@ GameObject& World::CreateObject(std::string_view name, Transform* parent) {
     ++_hierarchyVersion;
     if (parent != nullptr) {
         ref._transform._parent = parent;
+        // As with components: a first child takes a block with room for a second.
+        if (parent->_children.capacity() == 0) parent->_children.reserve(2);
         parent->_children.push_back(&ref._transform);
         ref._activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
         _ui->WalkChanged(*parent);

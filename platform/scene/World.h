@@ -135,7 +135,6 @@ private:
     void DestroyEverything();
     void FlushStore();
 
-    std::string TakeName(std::string_view name);
     void KeepSpares();
     void KeepRoomAfterBuild();
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/SameBits.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/BoxCollider.h"
@@ -107,6 +108,8 @@ UiSystem::UiSystem(World& world) : _world(world) {
     // Every gate's sign is a canvas: room for two levels' signs and the pop-ups beside them.
     _blocks.reserve(CANVASES_RESERVED);
     _freeSlots.reserve(CANVASES_RESERVED);
+    _canvases.reserve(CANVASES_RESERVED);
+    _canvasSequences.reserve(CANVASES_RESERVED);
     _order.reserve(CANVASES_RESERVED);
     _lastOrder.reserve(CANVASES_RESERVED);
     _screenOrder.reserve(16);
@@ -141,6 +144,7 @@ Button* UiSystem::PressedButton() const {
 void UiSystem::Register(Canvas& canvas) {
     canvas._sequence = _nextSequence++;
     _canvases.push_back(Ref<Canvas>(canvas));
+    _canvasSequences.push_back(canvas._sequence);
     if (_freeSlots.empty()) {
         canvas._slot = static_cast<uint32_t>(_blocks.size());
         MakeSlot();
@@ -168,14 +172,23 @@ void UiSystem::Register(Canvas& canvas) {
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
-    const Ref<Canvas> gone(canvas);
-    const auto listed = std::find_if(_canvases.begin(), _canvases.end(),
-                                     [&gone](const Ref<Canvas>& c) { return c.SameAs(gone); });
-    if (listed != _canvases.end()) _canvases.erase(listed);
+    // The canvases are listed as they came, so by sequence: a search halves its way to this one
+    // rather than reading every sign of the level that came before a pop-up.
+    const auto seq = std::lower_bound(_canvasSequences.begin(), _canvasSequences.end(), canvas._sequence);
+    if (seq != _canvasSequences.end() && *seq == canvas._sequence) {
+        _canvases.erase(_canvases.begin() + (seq - _canvasSequences.begin()));
+        _canvasSequences.erase(seq);
+    }
     // With no canvas below it, it changes no other canvas's place: it only leaves the order.
     if (!_orderStale && canvas.GetGameObject()._canvasesBelow == 1) {
         if (_blocks[canvas._slot].inOrder) {
-            _order.erase(std::find(_order.begin(), _order.end(), canvas._slot));
+            // An order that is not stale lists live canvases only, in the order of _canvases.
+            const auto inOrder = std::lower_bound(
+                _order.begin(), _order.end(), canvas._sequence,
+                [this](uint32_t slot, uint32_t s) { return _blocks[slot].canvas->_sequence < s; });
+            BAKELINE_ASSERT(inOrder != _order.end() && *inOrder == canvas._slot,
+                            "a canvas in the order is missing from it");
+            _order.erase(inOrder);
             const auto screen = std::find(_screenOrder.begin(), _screenOrder.end(), canvas._slot);
             if (screen != _screenOrder.end()) _screenOrder.erase(screen);
         }

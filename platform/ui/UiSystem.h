@@ -210,6 +210,7 @@ private:
 
     World& _world;
     std::vector<Ref<Canvas>> _canvases;
+    std::vector<uint32_t> _canvasSequences; // the sequence of each of _canvases, ascending
     uint32_t _nextSequence = 1;
     std::vector<UiElement> _scratch;  // reused by every hit test
     std::vector<LayoutBlock> _blocks; // by canvas slot

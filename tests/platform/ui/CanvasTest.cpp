@@ -1,8 +1,10 @@
 #include "platform/scene/Camera.h"
 #include "tests/platform/ui/UiFixture.h"
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using namespace uitest;
@@ -170,6 +172,73 @@ TEST_F(UiTest, VisibleElementsComeBottomFirst) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"SceneLabel", "Price", "Base", "Screen", "Title", "Top", "Toast"}));
 }
+
+// Canvases leave the UI system in any order, however many came before or after them: the others
+// stay listed in their order of creation and laid out, and a canvas made later joins them last.
+struct LeavingCase {
+    const char* name;
+    std::vector<size_t> gone; // of the five canvases made first
+    friend void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CanvasesLeaving : public UiTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(CanvasesLeaving, TheOthersStayListedInOrderAndLaidOut) {
+    std::vector<GameObject*> canvases;
+    std::vector<GameObject*> labels;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "Sign" + std::to_string(i);
+        canvases.push_back(&MakeCanvas(name, 0, CanvasSpace::World));
+        labels.push_back(&MakeRect(*canvases.back(), name + "Label", {0, 0}, {10, 10}));
+    }
+    world.Step(DT);
+    std::vector<std::string> expected;
+    std::vector<GameObject*> staying;
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        const bool gone =
+            std::find(GetParam().gone.begin(), GetParam().gone.end(), i) != GetParam().gone.end();
+        if (gone) {
+            world.Destroy(canvases[i]);
+            continue;
+        }
+        expected.push_back(canvases[i]->name + "Label");
+        staying.push_back(labels[i]);
+    }
+    world.Step(DT);
+    GameObject& late = MakeCanvas("Late", 0, CanvasSpace::World);
+    staying.push_back(&MakeRect(late, "LateLabel", {0, 0}, {10, 10}));
+    expected.push_back("LateLabel");
+    world.Step(DT);
+    // The first survivor goes too once the late one is in: the lists are searched again.
+    world.Destroy(&staying.front()->GetTransform().Parent()->GetGameObject());
+    staying.erase(staying.begin());
+    expected.erase(expected.begin());
+    world.Step(DT);
+
+    std::vector<UiElement> elements;
+    world.Ui().CollectVisible(elements);
+    std::vector<std::string> names;
+    for (const UiElement& e : elements)
+        if (e.rect->GetTransform().Parent() != nullptr) names.push_back(e.rect->GetGameObject().name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(world.Ui().Canvases().size(), staying.size());
+    // Anchored to their canvas's top-right corner, they move there only when their canvas is laid out.
+    for (GameObject* label : staying) {
+        RectTransform& rect = *label->GetComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = Vec2(1.0f);
+    }
+    world.Step(DT);
+    for (GameObject* label : staying) {
+        EXPECT_EQ(label->GetTransform().LocalPosition().x, 50.0f) << label->name;
+        EXPECT_EQ(label->GetTransform().LocalPosition().y, 50.0f) << label->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CanvasesLeaving,
+                         ::testing::Values(LeavingCase{"Oldest", {0}}, LeavingCase{"Middle", {2}},
+                                           LeavingCase{"Newest", {4}}, LeavingCase{"EveryOther", {0, 2, 4}},
+                                           LeavingCase{"AllButOne", {0, 1, 3, 4}}),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) { return info.param.name; });
 
 TEST(UiWiring, CanvasWithoutARectTransformFailsLoudly) {
     // The world lives inside the statement: its teardown would meet the same wiring fault.
