@@ -47,12 +47,9 @@ uint32_t TweenClock::Progress(size_t begin, size_t count, float dt, float* progr
 }
 
 void TweenClock::EaseBlock(size_t begin, size_t count, const float* progress, float* eased) {
-    if (_distinctEases == 1) {
-        for (int e = 0; e < EASE_COUNT; ++e) {
-            if (_easeCounts[static_cast<size_t>(e)] == 0) continue;
-            EaseBatch(static_cast<Ease>(e), progress, eased, count);
-            return;
-        }
+    if (std::has_single_bit(_easesUsed)) {
+        EaseBatch(static_cast<Ease>(std::countr_zero(_easesUsed)), progress, eased, count);
+        return;
     }
     const Meta* meta = _meta.data() + begin;
     for (size_t i = 0; i < count; ++i)

@@ -2,6 +2,7 @@
 #include "platform/tween/Ease.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -88,10 +89,11 @@ private:
     void Grow();
     void CountEase(Ease ease, int delta) {
         uint32_t& n = _easeCounts[static_cast<size_t>(ease)];
+        const uint32_t bit = 1u << static_cast<uint32_t>(ease);
         if (delta > 0) {
-            if (n++ == 0) ++_distinctEases;
+            if (n++ == 0) _easesUsed |= bit;
         } else if (--n == 0) {
-            --_distinctEases;
+            _easesUsed &= ~bit;
         }
     }
 
@@ -101,7 +103,8 @@ private:
     size_t _count = 0;
     // How many entries use each easing, so a lane with one easing (the usual case) eases in one loop.
     std::array<uint32_t, EASE_COUNT> _easeCounts{};
-    int _distinctEases = 0;
+    uint32_t _easesUsed = 0; // bit e: some entry uses easing e
+    static_assert(EASE_COUNT <= 32);
     size_t _advanced = 0;
     bool _needsScan = false;
 };

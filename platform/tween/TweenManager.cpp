@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -35,9 +36,10 @@ void TweenManager::Grow(size_t capacity) {
 
 // ---------------------------------------------------------------- starting
 
-template <class Payload>
-Tween TweenManager::Start(TweenLane<Payload>& lane, Lane id, Payload payload, float duration) {
-    Capture(payload);
+template <class Payload, class Target>
+Tween TweenManager::Start(TweenLane<Payload>& lane, Lane id, Payload& payload, Target& target,
+                          float duration) {
+    Capture(payload, target);
     const uint32_t index = AcquireSlot(TweenSlotKind::Tween);
     TweenPool::Slot& slot = _pool.At(index);
     slot.lane = id;
@@ -55,7 +57,7 @@ Tween TweenManager::StartPosition(Transform& target, PositionMode mode, const Ve
     p.power = power;
     p.jumps = static_cast<uint8_t>(std::clamp(jumps, 1, 255));
     p.snapping = snapping;
-    return Start(_position, POSITION, p, duration);
+    return Start(_position, POSITION, p, target, duration);
 }
 
 Tween TweenManager::StartProperty(Component& target, const FloatProperty& property, float to,
@@ -64,7 +66,7 @@ Tween TweenManager::StartProperty(Component& target, const FloatProperty& proper
     p.target = Ref<Component>(target);
     p.property = &property;
     p.to = to;
-    return Start(_property, PROPERTY, p, duration);
+    return Start(_property, PROPERTY, p, target, duration);
 }
 
 Tween TweenManager::Move(Transform& target, const Vec3& position, float duration) {
@@ -106,7 +108,7 @@ Tween TweenManager::Scale(Transform& target, const Vec3& scale, float duration) 
     ScaleTween s;
     s.target = Ref<Transform>(target);
     s.to = scale;
-    return Start(_scale, SCALE, s, duration);
+    return Start(_scale, SCALE, s, target, duration);
 }
 
 Tween TweenManager::PunchScale(Transform& target, const Vec3& amplitude, float duration, int vibrato,
@@ -115,24 +117,34 @@ Tween TweenManager::PunchScale(Transform& target, const Vec3& amplitude, float d
     s.target = Ref<Transform>(target);
     s.to = amplitude;
     s.mode = ScaleMode::Punch;
-    s.vibrato = static_cast<float>(std::max(vibrato, 0));
-    s.elasticity = elasticity;
-    return Start(_scale, SCALE, s, duration);
+    s.punch = MakePunchShape(static_cast<float>(std::max(vibrato, 0)), elasticity);
+    return Start(_scale, SCALE, s, target, duration);
 }
 
 Tween TweenManager::Rotate(Transform& target, const Vec3& eulerDegrees, float duration) {
     RotationTween r;
     r.target = Ref<Transform>(target);
-    r.to = math::FromEuler(eulerDegrees);
-    return Start(_rotation, ROTATION, r, duration);
+    r.to = RotationOf(eulerDegrees);
+    return Start(_rotation, ROTATION, r, target, duration);
 }
 
 Tween TweenManager::LocalRotate(Transform& target, const Vec3& eulerDegrees, float duration) {
     RotationTween r;
     r.target = Ref<Transform>(target);
-    r.to = math::FromEuler(eulerDegrees);
+    r.to = RotationOf(eulerDegrees);
     r.local = true;
-    return Start(_rotation, ROTATION, r, duration);
+    return Start(_rotation, ROTATION, r, target, duration);
+}
+
+// Effects start their rotations again and again toward the same few angles: the last conversion is
+// kept, and angles of the same bits give the same rotation.
+const Quat& TweenManager::RotationOf(const Vec3& eulerDegrees) {
+    if (!_lastEuler.valid || std::memcmp(&_lastEuler.degrees, &eulerDegrees, sizeof(Vec3)) != 0) {
+        _lastEuler.degrees = eulerDegrees;
+        _lastEuler.rotation = math::FromEuler(eulerDegrees);
+        _lastEuler.valid = true;
+    }
+    return _lastEuler.rotation;
 }
 
 Tween TweenManager::Float(float from, float to, float duration) {
@@ -202,7 +214,7 @@ void TweenManager::SetEase(uint32_t index, uint32_t generation, Ease ease) {
     LaneOf(index).Clock().SetEase(slot->lanePos, ease);
 }
 
-void TweenManager::SetCallback(uint32_t index, uint32_t generation, TweenCallback callback) {
+void TweenManager::SetCallback(uint32_t index, uint32_t generation, TweenCallback&& callback) {
     if (IsAlive(index, generation)) _pool.CallbackOf(index) = std::move(callback);
 }
 
