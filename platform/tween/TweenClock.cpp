@@ -7,22 +7,6 @@
 namespace platform {
 namespace {
 constexpr float NEVER = -std::numeric_limits<float>::infinity();
-
-// Frame times are floats: sixty frames of 1/60 s add up to a hair under one second. A tween within
-// this much time of its end has ended, as a wait does (Time::EPSILON), so timelines of tweens and
-// waits land on the same frame.
-constexpr float END_TOLERANCE = 1e-5f;
-
-// min before max: a NaN (0 elapsed × infinite inverse of a zero duration) counts as finished.
-inline float ClampProgress(float x) {
-    x = x < 1.0f ? x : 1.0f;
-    return x > 0.0f ? x : 0.0f;
-}
-
-inline float ProgressAt(float elapsed, float inverseDuration) {
-    const float u = ClampProgress(elapsed * inverseDuration);
-    return (1.0f - u) <= END_TOLERANCE * inverseDuration ? 1.0f : u;
-}
 } // namespace
 
 void TweenClock::Reserve(size_t capacity) {
@@ -54,10 +38,6 @@ void TweenClock::EaseBlock(size_t begin, size_t count, const float* progress, fl
     const Meta* meta = _meta.data() + begin;
     for (size_t i = 0; i < count; ++i)
         eased[i] = EaseValue(meta[i].ease, progress[i]);
-}
-
-float TweenClock::ProgressOf(size_t i) const {
-    return ProgressAt(_elapsed[i], _invDuration[i]);
 }
 
 void TweenClock::SetEase(size_t i, Ease ease) {

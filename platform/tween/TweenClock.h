@@ -52,7 +52,7 @@ public:
     float Duration(size_t i) const { return _meta[i].duration; }
     float Elapsed(size_t i) const { return _elapsed[i]; }
     // Linear progress in [0, 1] as Progress computes it.
-    float ProgressOf(size_t i) const;
+    float ProgressOf(size_t i) const { return ProgressAt(_elapsed[i], _invDuration[i]); }
     bool IsFinished(size_t i) const { return State(i) == LaneState::Running && ProgressOf(i) >= 1.0f; }
 
     void SetEase(size_t i, Ease ease);
@@ -78,6 +78,21 @@ public:
     void Forget(size_t i);
 
 private:
+    // Frame times are floats: sixty frames of 1/60 s add up to a hair under one second. A tween
+    // within this much time of its end has ended, as a wait does (Time::EPSILON), so timelines of
+    // tweens and waits land on the same frame.
+    static constexpr float END_TOLERANCE = 1e-5f;
+
+    // min before max: a NaN (0 elapsed × infinite inverse of a zero duration) counts as finished.
+    static float ClampProgress(float x) {
+        x = x < 1.0f ? x : 1.0f;
+        return x > 0.0f ? x : 0.0f;
+    }
+    static float ProgressAt(float elapsed, float inverseDuration) {
+        const float u = ClampProgress(elapsed * inverseDuration);
+        return (1.0f - u) <= END_TOLERANCE * inverseDuration ? 1.0f : u;
+    }
+
     // The columns the per-frame loops do not read.
     struct Meta {
         float duration;

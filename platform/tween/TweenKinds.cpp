@@ -48,7 +48,8 @@ PunchShape MakePunchShape(float vibrato, float elasticity) {
     shape.phase = math::PI * halves;
     shape.firstPeak = 0.5f / halves;
     shape.decay = 1.0f - shape.firstPeak;
-    shape.below = math::Clamp01(elasticity);
+    // math::Clamp01, here where it inlines.
+    shape.below = elasticity < 0.0f ? 0.0f : (elasticity > 1.0f ? 1.0f : elasticity);
     return shape;
 }
 

@@ -51,10 +51,10 @@ class TweenLane final : public TweenLaneBase {
 public:
     using Target = std::remove_pointer_t<decltype(std::declval<const Payload&>().target.Get())>;
 
-    size_t Add(uint32_t slot, float duration, Payload payload) {
+    size_t Add(uint32_t slot, float duration, const Payload& payload) {
         const size_t i = _clock.Add(slot, duration, DEFAULT_EASE);
         if (i >= _payload.size()) _payload.resize(_clock.Capacity());
-        _payload[i] = std::move(payload);
+        _payload[i] = payload;
         return i;
     }
     Payload& At(size_t i) { return _payload[i]; }

@@ -43,7 +43,7 @@ Tween TweenManager::Start(TweenLane<Payload>& lane, Lane id, Payload& payload, T
     const uint32_t index = AcquireSlot(TweenSlotKind::Tween);
     TweenPool::Slot& slot = _pool.At(index);
     slot.lane = id;
-    slot.lanePos = static_cast<uint32_t>(lane.Add(index, SafeDuration(duration), std::move(payload)));
+    slot.lanePos = static_cast<uint32_t>(lane.Add(index, SafeDuration(duration), payload));
     return Tween(this, index, slot.generation);
 }
 
