@@ -27,6 +27,12 @@ uint32_t TweenClock::Progress(size_t begin, size_t count, float dt, float* progr
         progress[i] = u;
         finished += u >= 1.0f ? 1u : 0u;
     }
+    if (finished > 0) {
+        size_t first = 0;
+        while (!(progress[first] >= 1.0f))
+            ++first;
+        NoteChange(begin + first);
+    }
     return finished;
 }
 
@@ -47,22 +53,26 @@ void TweenClock::SetEase(size_t i, Ease ease) {
 }
 
 void TweenClock::Run(size_t i, float elapsed) {
+    NoteChange(i);
     _meta[i].state = LaneState::Running;
     _elapsed[i] = elapsed;
 }
 
 void TweenClock::Park(size_t i) {
+    NoteChange(i);
     _meta[i].state = LaneState::Parked;
     _elapsed[i] = NEVER;
 }
 
 void TweenClock::Kill(size_t i) {
+    NoteChange(i);
     _meta[i].state = LaneState::Dead;
     _elapsed[i] = NEVER;
     _needsScan = true;
 }
 
 void TweenClock::MarkLost(size_t i) {
+    NoteChange(i);
     _meta[i].state = LaneState::Lost;
     _needsScan = true;
 }

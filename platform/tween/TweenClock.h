@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/tween/Ease.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -70,6 +71,14 @@ public:
     bool NeedsScan() const { return _needsScan; }
     void SetNeedsScan() { _needsScan = true; }
     void ClearNeedsScan() { _needsScan = false; }
+    // The scan starts at the lowest entry that finished, or was killed, lost, parked or run again
+    // since the last scan: those below it are kept where they are. Short pop-ups and effects end
+    // behind tweens that live long, so most of a lane is passed over.
+    size_t TakeScanStart() {
+        const size_t start = std::min(_scanStart, _count);
+        _scanStart = NO_CHANGE;
+        return start;
+    }
 
     // Compaction: entry `from` moves down to `to` (to < from), then the tail is cut at `size`.
     void Move(size_t from, size_t to);
@@ -101,6 +110,8 @@ private:
         LaneState state;
     };
 
+    static constexpr size_t NO_CHANGE = std::numeric_limits<size_t>::max();
+    void NoteChange(size_t i) { _scanStart = std::min(_scanStart, i); }
     void Grow();
     void CountEase(Ease ease, int delta) {
         uint32_t& n = _easeCounts[static_cast<size_t>(ease)];
@@ -121,6 +132,7 @@ private:
     uint32_t _easesUsed = 0; // bit e: some entry uses easing e
     static_assert(EASE_COUNT <= 32);
     size_t _advanced = 0;
+    size_t _scanStart = NO_CHANGE;
     bool _needsScan = false;
 };
 

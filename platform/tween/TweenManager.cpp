@@ -285,8 +285,9 @@ void TweenManager::Scan(TweenLaneBase& lane) {
     clock.ClearNeedsScan();
     const size_t count = clock.Size();
     const size_t advanced = clock.Advanced();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
+    const size_t start = clock.TakeScanStart();
+    size_t kept = start;
+    for (size_t i = start; i < count; ++i) {
         const LaneState state = clock.State(i);
         if (state == LaneState::Dead) {
             clock.Forget(i);
