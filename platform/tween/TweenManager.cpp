@@ -1,10 +1,10 @@
 #include "platform/tween/TweenManager.h"
 
+#include "platform/core/SameBits.h"
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -139,7 +139,7 @@ Tween TweenManager::LocalRotate(Transform& target, const Vec3& eulerDegrees, flo
 // Effects start their rotations again and again toward the same few angles: the last conversion is
 // kept, and angles of the same bits give the same rotation.
 const Quat& TweenManager::RotationOf(const Vec3& eulerDegrees) {
-    if (!_lastEuler.valid || std::memcmp(&_lastEuler.degrees, &eulerDegrees, sizeof(Vec3)) != 0) {
+    if (!_lastEuler.valid || !SameBits(_lastEuler.degrees, eulerDegrees)) {
         _lastEuler.degrees = eulerDegrees;
         _lastEuler.rotation = math::FromEuler(eulerDegrees);
         _lastEuler.valid = true;
@@ -149,8 +149,7 @@ const Quat& TweenManager::RotationOf(const Vec3& eulerDegrees) {
 
 // Punches of one kind share their swing: the last one's terms are kept, as are the last rotation's.
 const PunchShape& TweenManager::PunchShapeOf(int vibrato, float elasticity) {
-    if (!_lastPunch.valid || _lastPunch.vibrato != vibrato ||
-        std::memcmp(&_lastPunch.elasticity, &elasticity, sizeof(float)) != 0) {
+    if (!_lastPunch.valid || _lastPunch.vibrato != vibrato || !SameBits(_lastPunch.elasticity, elasticity)) {
         _lastPunch.vibrato = vibrato;
         _lastPunch.elasticity = elasticity;
         _lastPunch.shape = MakePunchShape(static_cast<float>(std::max(vibrato, 0)), elasticity);
