@@ -77,19 +77,9 @@ void TweenClock::MarkLost(size_t i) {
     _needsScan = true;
 }
 
-void TweenClock::Move(size_t from, size_t to) {
-    _elapsed[to] = _elapsed[from];
-    _invDuration[to] = _invDuration[from];
-    _meta[to] = _meta[from];
-}
-
 void TweenClock::Truncate(size_t size) {
     _count = size;
     _advanced = 0;
-}
-
-void TweenClock::Forget(size_t i) {
-    CountEase(_meta[i].ease, -1);
 }
 
 void TweenClock::Grow() {

@@ -81,10 +81,14 @@ public:
     }
 
     // Compaction: entry `from` moves down to `to` (to < from), then the tail is cut at `size`.
-    void Move(size_t from, size_t to);
+    void Move(size_t from, size_t to) {
+        _elapsed[to] = _elapsed[from];
+        _invDuration[to] = _invDuration[from];
+        _meta[to] = _meta[from];
+    }
     void Truncate(size_t size);
     // An entry that the compaction drops.
-    void Forget(size_t i);
+    void Forget(size_t i) { CountEase(_meta[i].ease, -1); }
 
 private:
     // Frame times are floats: sixty frames of 1/60 s add up to a hair under one second. A tween
