@@ -284,7 +284,7 @@ void TweenManager::EndEmptySequences() {
     for (const Pending& p : _newSequences) {
         TweenPool::Slot* slot = _pool.Find(p.index, p.generation);
         if (slot == nullptr || _pool.LinksOf(p.index).last != 0) continue;
-        _finished.push_back({slot->serial, std::move(_pool.CallbackOf(p.index)), 0, 0, 0.0f});
+        _finished.emplace_back(slot->serial, std::move(_pool.CallbackOf(p.index)), 0u, 0u, 0.0f);
         _pool.Release(p.index);
     }
     _newSequences.clear();
@@ -330,8 +330,9 @@ void TweenManager::EndFinished(uint32_t index, float leftover) {
         sequenceGeneration = _pool.At(sequence).generation;
         _pool.LinksOf(sequence).current = _pool.LinksOf(index).nextSibling;
     }
-    _finished.push_back(
-        {_pool.At(index).serial, std::move(_pool.CallbackOf(index)), sequence, sequenceGeneration, leftover});
+    // Made in place: the callback moves once, not through a temporary.
+    _finished.emplace_back(_pool.At(index).serial, std::move(_pool.CallbackOf(index)), sequence,
+                           sequenceGeneration, leftover);
     _pool.Release(index);
 }
 
