@@ -1,6 +1,7 @@
 #include "platform/tween/TweenClock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -37,7 +38,8 @@ uint32_t TweenClock::Progress(size_t begin, size_t count, float dt, float* progr
 }
 
 void TweenClock::EaseBlock(size_t begin, size_t count, const float* progress, float* eased) {
-    if (std::has_single_bit(_easesUsed)) {
+    // One bit set; std::has_single_bit counts the bits, a library call on the baseline x86 target.
+    if (_easesUsed != 0 && (_easesUsed & (_easesUsed - 1)) == 0) {
         EaseBatch(static_cast<Ease>(std::countr_zero(_easesUsed)), progress, eased, count);
         return;
     }
