@@ -175,7 +175,7 @@ float Unclamped(Ease ease, float t) {
 }
 
 template <class F>
-void Map(const float* in, float* out, size_t count, F f) {
+void Map(const float* __restrict in, float* __restrict out, size_t count, F f) {
     for (size_t i = 0; i < count; ++i)
         out[i] = f(in[i]);
 }

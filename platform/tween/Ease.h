@@ -48,7 +48,7 @@ constexpr Ease DEFAULT_EASE = Ease::OutQuad;
 float EaseValue(Ease ease, float t);
 
 // out[i] = EaseValue(ease, in[i]) for inputs already in [0, 1]; the polynomial curves run as one
-// tight loop the compiler can vectorise.
+// tight loop the compiler can vectorise. in and out must not overlap.
 void EaseBatch(Ease ease, const float* in, float* out, size_t count);
 
 } // namespace platform

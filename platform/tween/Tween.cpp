@@ -15,7 +15,7 @@ Tween Tween::SetEase(Ease ease) {
     return *this;
 }
 
-Tween Tween::OnComplete(TweenCallback callback) {
+Tween Tween::OnComplete(TweenCallback&& callback) {
     if (_manager != nullptr) _manager->SetCallback(_index, _generation, std::move(callback));
     return *this;
 }

@@ -28,7 +28,7 @@ public:
     // Changes the easing; a tween starts with DEFAULT_EASE.
     Tween SetEase(Ease ease);
     // Replaces the completion callback.
-    Tween OnComplete(TweenCallback callback);
+    Tween OnComplete(TweenCallback&& callback);
     // Value tweens only: called with the value after every step, and with the end value last.
     Tween OnUpdate(TweenSetter setter);
     // Moves and jumps only: rounds the positions on the way to whole units (the end stays exact).

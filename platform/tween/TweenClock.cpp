@@ -1,28 +1,13 @@
 #include "platform/tween/TweenClock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
 namespace platform {
 namespace {
 constexpr float NEVER = -std::numeric_limits<float>::infinity();
-
-// Frame times are floats: sixty frames of 1/60 s add up to a hair under one second. A tween within
-// this much time of its end has ended, as a wait does (Time::EPSILON), so timelines of tweens and
-// waits land on the same frame.
-constexpr float END_TOLERANCE = 1e-5f;
-
-// min before max: a NaN (0 elapsed × infinite inverse of a zero duration) counts as finished.
-inline float ClampProgress(float x) {
-    x = x < 1.0f ? x : 1.0f;
-    return x > 0.0f ? x : 0.0f;
-}
-
-inline float ProgressAt(float elapsed, float inverseDuration) {
-    const float u = ClampProgress(elapsed * inverseDuration);
-    return (1.0f - u) <= END_TOLERANCE * inverseDuration ? 1.0f : u;
-}
 } // namespace
 
 void TweenClock::Reserve(size_t capacity) {
@@ -43,24 +28,24 @@ uint32_t TweenClock::Progress(size_t begin, size_t count, float dt, float* progr
         progress[i] = u;
         finished += u >= 1.0f ? 1u : 0u;
     }
+    if (finished > 0) {
+        size_t first = 0;
+        while (!(progress[first] >= 1.0f))
+            ++first;
+        NoteChange(begin + first);
+    }
     return finished;
 }
 
 void TweenClock::EaseBlock(size_t begin, size_t count, const float* progress, float* eased) {
-    if (_distinctEases == 1) {
-        for (int e = 0; e < EASE_COUNT; ++e) {
-            if (_easeCounts[static_cast<size_t>(e)] == 0) continue;
-            EaseBatch(static_cast<Ease>(e), progress, eased, count);
-            return;
-        }
+    // One bit set; std::has_single_bit counts the bits, a library call on the baseline x86 target.
+    if (_easesUsed != 0 && (_easesUsed & (_easesUsed - 1)) == 0) {
+        EaseBatch(static_cast<Ease>(std::countr_zero(_easesUsed)), progress, eased, count);
+        return;
     }
     const Meta* meta = _meta.data() + begin;
     for (size_t i = 0; i < count; ++i)
         eased[i] = EaseValue(meta[i].ease, progress[i]);
-}
-
-float TweenClock::ProgressOf(size_t i) const {
-    return ProgressAt(_elapsed[i], _invDuration[i]);
 }
 
 void TweenClock::SetEase(size_t i, Ease ease) {
@@ -70,39 +55,33 @@ void TweenClock::SetEase(size_t i, Ease ease) {
 }
 
 void TweenClock::Run(size_t i, float elapsed) {
+    NoteChange(i);
     _meta[i].state = LaneState::Running;
     _elapsed[i] = elapsed;
 }
 
 void TweenClock::Park(size_t i) {
+    NoteChange(i);
     _meta[i].state = LaneState::Parked;
     _elapsed[i] = NEVER;
 }
 
 void TweenClock::Kill(size_t i) {
+    NoteChange(i);
     _meta[i].state = LaneState::Dead;
     _elapsed[i] = NEVER;
     _needsScan = true;
 }
 
 void TweenClock::MarkLost(size_t i) {
+    NoteChange(i);
     _meta[i].state = LaneState::Lost;
     _needsScan = true;
-}
-
-void TweenClock::Move(size_t from, size_t to) {
-    _elapsed[to] = _elapsed[from];
-    _invDuration[to] = _invDuration[from];
-    _meta[to] = _meta[from];
 }
 
 void TweenClock::Truncate(size_t size) {
     _count = size;
     _advanced = 0;
-}
-
-void TweenClock::Forget(size_t i) {
-    CountEase(_meta[i].ease, -1);
 }
 
 void TweenClock::Grow() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/tween/Ease.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,7 @@ public:
     float Duration(size_t i) const { return _meta[i].duration; }
     float Elapsed(size_t i) const { return _elapsed[i]; }
     // Linear progress in [0, 1] as Progress computes it.
-    float ProgressOf(size_t i) const;
+    float ProgressOf(size_t i) const { return ProgressAt(_elapsed[i], _invDuration[i]); }
     bool IsFinished(size_t i) const { return State(i) == LaneState::Running && ProgressOf(i) >= 1.0f; }
 
     void SetEase(size_t i, Ease ease);
@@ -69,14 +70,41 @@ public:
     bool NeedsScan() const { return _needsScan; }
     void SetNeedsScan() { _needsScan = true; }
     void ClearNeedsScan() { _needsScan = false; }
+    // The scan starts at the lowest entry that finished, or was killed, lost, parked or run again
+    // since the last scan: those below it are kept where they are. Short pop-ups and effects end
+    // behind tweens that live long, so most of a lane is passed over.
+    size_t TakeScanStart() {
+        const size_t start = std::min(_scanStart, _count);
+        _scanStart = NO_CHANGE;
+        return start;
+    }
 
     // Compaction: entry `from` moves down to `to` (to < from), then the tail is cut at `size`.
-    void Move(size_t from, size_t to);
+    void Move(size_t from, size_t to) {
+        _elapsed[to] = _elapsed[from];
+        _invDuration[to] = _invDuration[from];
+        _meta[to] = _meta[from];
+    }
     void Truncate(size_t size);
     // An entry that the compaction drops.
-    void Forget(size_t i);
+    void Forget(size_t i) { CountEase(_meta[i].ease, -1); }
 
 private:
+    // Frame times are floats: sixty frames of 1/60 s add up to a hair under one second. A tween
+    // within this much time of its end has ended, as a wait does (Time::EPSILON), so timelines of
+    // tweens and waits land on the same frame.
+    static constexpr float END_TOLERANCE = 1e-5f;
+
+    // min before max: a NaN (0 elapsed × infinite inverse of a zero duration) counts as finished.
+    static float ClampProgress(float x) {
+        x = x < 1.0f ? x : 1.0f;
+        return x > 0.0f ? x : 0.0f;
+    }
+    static float ProgressAt(float elapsed, float inverseDuration) {
+        const float u = ClampProgress(elapsed * inverseDuration);
+        return (1.0f - u) <= END_TOLERANCE * inverseDuration ? 1.0f : u;
+    }
+
     // The columns the per-frame loops do not read.
     struct Meta {
         float duration;
@@ -85,13 +113,16 @@ private:
         LaneState state;
     };
 
+    static constexpr size_t NO_CHANGE = std::numeric_limits<size_t>::max();
+    void NoteChange(size_t i) { _scanStart = std::min(_scanStart, i); }
     void Grow();
     void CountEase(Ease ease, int delta) {
         uint32_t& n = _easeCounts[static_cast<size_t>(ease)];
+        const uint32_t bit = 1u << static_cast<uint32_t>(ease);
         if (delta > 0) {
-            if (n++ == 0) ++_distinctEases;
+            if (n++ == 0) _easesUsed |= bit;
         } else if (--n == 0) {
-            --_distinctEases;
+            _easesUsed &= ~bit;
         }
     }
 
@@ -101,8 +132,10 @@ private:
     size_t _count = 0;
     // How many entries use each easing, so a lane with one easing (the usual case) eases in one loop.
     std::array<uint32_t, EASE_COUNT> _easeCounts{};
-    int _distinctEases = 0;
+    uint32_t _easesUsed = 0; // bit e: some entry uses easing e
+    static_assert(EASE_COUNT <= 32);
     size_t _advanced = 0;
+    size_t _scanStart = NO_CHANGE;
     bool _needsScan = false;
 };
 

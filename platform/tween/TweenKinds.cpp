@@ -41,27 +41,44 @@ float JumpHop(float u, int jumps) {
     return 4.0f * v * (1.0f - v);
 }
 
-float PunchOffset(float e, float vibrato, float elasticity) {
-    if (e >= 1.0f) return 0.0f;
+PunchShape MakePunchShape(float vibrato, float elasticity) {
     // Half swings: out and back once with no vibrato.
     const float halves = std::max(1.0f, 2.0f * vibrato);
-    const float firstPeak = 0.5f / halves;
-    float wave = std::sin(math::PI * halves * e);
-    if (wave < 0.0f) wave *= math::Clamp01(elasticity);
-    const float envelope = e <= firstPeak ? 1.0f : (1.0f - e) / (1.0f - firstPeak);
+    PunchShape shape;
+    shape.phase = math::PI * halves;
+    shape.firstPeak = 0.5f / halves;
+    shape.decay = 1.0f - shape.firstPeak;
+    // math::Clamp01, here where it inlines.
+    shape.below = elasticity < 0.0f ? 0.0f : (elasticity > 1.0f ? 1.0f : elasticity);
+    return shape;
+}
+
+float PunchOffset(float e, const PunchShape& shape) {
+    if (e >= 1.0f) return 0.0f;
+    float wave = std::sin(shape.phase * e);
+    if (wave < 0.0f) wave *= shape.below;
+    const float envelope = e <= shape.firstPeak ? 1.0f : (1.0f - e) / shape.decay;
     return wave * envelope;
+}
+
+float PunchOffset(float e, float vibrato, float elasticity) {
+    return PunchOffset(e, MakePunchShape(vibrato, elasticity));
 }
 
 bool Capture(PositionTween& tween) {
     const Transform* t = tween.target.Get();
     if (t == nullptr) return false;
-    const Vec3 p = ReadPosition(*t, IsLocal(tween.mode));
+    Capture(tween, *t);
+    return true;
+}
+
+void Capture(PositionTween& tween, const Transform& t) {
+    const Vec3 p = ReadPosition(t, IsLocal(tween.mode));
     if (tween.mode == PositionMode::WorldAxis || tween.mode == PositionMode::LocalAxis) {
         tween.from.x = p[tween.axis];
     } else {
         tween.from = p;
     }
-    return true;
 }
 
 // Jumps, one-axis moves and snapping.
@@ -111,13 +128,16 @@ void Write(const PositionTween& tween, Transform& t, float u, float e) {
 bool Capture(ScaleTween& tween) {
     const Transform* t = tween.target.Get();
     if (t == nullptr) return false;
-    tween.from = t->LocalScale();
+    Capture(tween, *t);
     return true;
 }
 
+void Capture(ScaleTween& tween, const Transform& t) {
+    tween.from = t.LocalScale();
+}
+
 [[gnu::noinline]] static void WritePunch(const ScaleTween& tween, Transform& t, float u, float e) {
-    t.SetLocalScale(u >= 1.0f ? tween.from
-                              : tween.from + tween.to * PunchOffset(e, tween.vibrato, tween.elasticity));
+    t.SetLocalScale(u >= 1.0f ? tween.from : tween.from + tween.to * PunchOffset(e, tween.punch));
 }
 
 void Write(const ScaleTween& tween, Transform& t, float u, float e) {
@@ -132,14 +152,36 @@ void Write(const ScaleTween& tween, Transform& t, float u, float e) {
 bool Capture(RotationTween& tween) {
     const Transform* t = tween.target.Get();
     if (t == nullptr) return false;
-    tween.from = tween.local ? t->LocalRotation() : t->Rotation();
-    // q and -q are one rotation; taking the one on the side of the target makes the way at most 180°.
-    if (glm::dot(tween.from, tween.to) < 0.0f) tween.from = -tween.from;
+    Capture(tween, *t);
     return true;
 }
 
+void Capture(RotationTween& tween, const Transform& t) {
+    tween.from = tween.local ? t.LocalRotation() : t.Rotation();
+    // q and -q are one rotation; taking the one on the side of the target makes the way at most 180°.
+    if (glm::dot(tween.from, tween.to) < 0.0f) tween.from = -tween.from;
+    // The spherical interpolation's own steps, in its own order: only the frame's share is left
+    // to the writes.
+    float cosTheta = glm::dot(tween.from, tween.to);
+    tween.flipped = cosTheta < 0.0f;
+    if (tween.flipped) cosTheta = -cosTheta;
+    tween.straight = cosTheta > 1.0f - glm::epsilon<float>();
+    tween.angle = tween.straight ? 0.0f : std::acos(cosTheta);
+    tween.sinAngle = tween.straight ? 0.0f : std::sin(tween.angle);
+}
+
+// glm::slerp(from, to, e) with the terms that do not depend on e taken from the capture.
+static Quat Slerp(const RotationTween& tween, float e) {
+    const Quat& x = tween.from;
+    const Quat z = tween.flipped ? -tween.to : tween.to;
+    if (tween.straight)
+        return Quat(glm::mix(x.w, z.w, e), glm::mix(x.x, z.x, e), glm::mix(x.y, z.y, e),
+                    glm::mix(x.z, z.z, e));
+    return (std::sin((1.0f - e) * tween.angle) * x + std::sin(e * tween.angle) * z) / tween.sinAngle;
+}
+
 void Write(const RotationTween& tween, Transform& t, float u, float e) {
-    const Quat q = u >= 1.0f ? tween.to : glm::slerp(tween.from, tween.to, e);
+    const Quat q = u >= 1.0f ? tween.to : Slerp(tween, e);
     if (tween.local) {
         t.SetLocalRotation(q);
     } else {
@@ -150,8 +192,12 @@ void Write(const RotationTween& tween, Transform& t, float u, float e) {
 bool Capture(PropertyTween& tween) {
     Component* c = tween.target.Get();
     if (c == nullptr) return false;
-    tween.from = tween.property->get(*c);
+    Capture(tween, *c);
     return true;
+}
+
+void Capture(PropertyTween& tween, Component& c) {
+    tween.from = tween.property->get(c);
 }
 
 void Write(const PropertyTween& tween, Component& c, float u, float e) {

@@ -30,22 +30,38 @@ static_assert(sizeof(PositionTween) <= 48);
 
 enum class ScaleMode : uint8_t { To, Punch };
 
+// The terms of a punch's swing that do not change while it plays, worked out when it starts.
+struct PunchShape {
+    float phase = math::PI; // the swing's angle per unit of eased progress
+    float firstPeak = 0.5f; // the eased progress of the first outward swing's top
+    float decay = 0.5f;     // 1 - firstPeak: the stretch over which the swings die down
+    float below = 1.0f;     // the elasticity, clamped to [0, 1]
+};
+PunchShape MakePunchShape(float vibrato, float elasticity);
+
 struct ScaleTween {
     Ref<Transform> target;
     Vec3 from{1.0f};
     Vec3 to{1.0f}; // the amplitude of a punch
-    float vibrato = 0.0f;
-    float elasticity = 1.0f;
+    PunchShape punch;
     ScaleMode mode = ScaleMode::To;
 };
-static_assert(sizeof(ScaleTween) <= 56);
+static_assert(sizeof(ScaleTween) <= 64);
 
+// A rotation keeps, besides its ends, the parts of the spherical interpolation between them that
+// stay the same every frame: the angle between the ends and its sine, taken when it captures its
+// start.
 struct RotationTween {
     Ref<Transform> target;
     Quat from = math::Identity();
     Quat to = math::Identity();
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
     bool local = false;
+    bool flipped = false;  // the way runs to -to (only when the ends are more than 180° apart)
+    bool straight = false; // the ends lie so close that the way is a plain blend
 };
+static_assert(sizeof(RotationTween) <= 64);
 
 // A float property of a component (UI positions, slider values), read and written through plain
 // functions so the tween core needs no UI headers.
@@ -61,13 +77,18 @@ struct PropertyTween {
     float to = 0.0f;
 };
 
+// Capture(tween, target) takes the start values from a target already resolved.
 bool Capture(PositionTween& tween);
+void Capture(PositionTween& tween, const Transform& target);
 void Write(const PositionTween& tween, Transform& target, float u, float e);
 bool Capture(ScaleTween& tween);
+void Capture(ScaleTween& tween, const Transform& target);
 void Write(const ScaleTween& tween, Transform& target, float u, float e);
 bool Capture(RotationTween& tween);
+void Capture(RotationTween& tween, const Transform& target);
 void Write(const RotationTween& tween, Transform& target, float u, float e);
 bool Capture(PropertyTween& tween);
+void Capture(PropertyTween& tween, Component& target);
 void Write(const PropertyTween& tween, Component& target, float u, float e);
 
 // Asks for the memory a write will touch, ahead of the write: tweens of a lane usually move many
@@ -89,5 +110,6 @@ float JumpHop(float u, int jumps);
 // first outward swing reaching 1 exactly, then decaying linearly to 0 at e = 1; swings below the start
 // are scaled by the elasticity (0: never below the start, 1: as far below as above).
 float PunchOffset(float e, float vibrato, float elasticity);
+float PunchOffset(float e, const PunchShape& shape);
 
 } // namespace platform

@@ -51,10 +51,10 @@ class TweenLane final : public TweenLaneBase {
 public:
     using Target = std::remove_pointer_t<decltype(std::declval<const Payload&>().target.Get())>;
 
-    size_t Add(uint32_t slot, float duration, Payload payload) {
+    size_t Add(uint32_t slot, float duration, const Payload& payload) {
         const size_t i = _clock.Add(slot, duration, DEFAULT_EASE);
         if (i >= _payload.size()) _payload.resize(_clock.Capacity());
-        _payload[i] = std::move(payload);
+        _payload[i] = payload;
         return i;
     }
     Payload& At(size_t i) { return _payload[i]; }
@@ -78,6 +78,9 @@ public:
     void Truncate(size_t size) override { _clock.Truncate(size); }
 
 private:
+    // Transform writes only mark the engine's caches; a property's setter may run listeners.
+    static constexpr bool WRITES_RUN_NO_CODE = std::is_same_v<Target, Transform>;
+
     std::vector<Payload> _payload;
 };
 
@@ -91,6 +94,21 @@ void TweenLane<Payload>::Advance(float dt, float* progress, float* eased) {
         const size_t n = std::min(TWEEN_BLOCK, count - begin);
         finished += _clock.Progress(begin, n, dt, progress);
         _clock.EaseBlock(begin, n, progress, eased);
+        // Writing a transform runs no code that could end or start tweens, so a block too short to
+        // ask for its targets' memory ahead resolves and writes each entry in one go.
+        if (WRITES_RUN_NO_CODE && n <= PREFETCH_DISTANCE) {
+            for (size_t j = 0; j < n; ++j) {
+                const size_t i = begin + j;
+                if (_clock.State(i) != LaneState::Running) continue;
+                Target* target = _payload[i].target.Get();
+                if (target == nullptr) {
+                    _clock.MarkLost(i);
+                } else {
+                    Write(_payload[i], *target, progress[j], eased[j]);
+                }
+            }
+            continue;
+        }
         // Resolve the block's targets first, so the writes below can ask for their memory ahead.
         for (size_t j = 0; j < n; ++j) {
             const size_t i = begin + j;

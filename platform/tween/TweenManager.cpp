@@ -1,5 +1,6 @@
 #include "platform/tween/TweenManager.h"
 
+#include "platform/core/SameBits.h"
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
@@ -35,13 +36,14 @@ void TweenManager::Grow(size_t capacity) {
 
 // ---------------------------------------------------------------- starting
 
-template <class Payload>
-Tween TweenManager::Start(TweenLane<Payload>& lane, Lane id, Payload payload, float duration) {
-    Capture(payload);
+template <class Payload, class Target>
+Tween TweenManager::Start(TweenLane<Payload>& lane, Lane id, Payload& payload, Target& target,
+                          float duration) {
+    Capture(payload, target);
     const uint32_t index = AcquireSlot(TweenSlotKind::Tween);
     TweenPool::Slot& slot = _pool.At(index);
     slot.lane = id;
-    slot.lanePos = static_cast<uint32_t>(lane.Add(index, SafeDuration(duration), std::move(payload)));
+    slot.lanePos = static_cast<uint32_t>(lane.Add(index, SafeDuration(duration), payload));
     return Tween(this, index, slot.generation);
 }
 
@@ -55,7 +57,7 @@ Tween TweenManager::StartPosition(Transform& target, PositionMode mode, const Ve
     p.power = power;
     p.jumps = static_cast<uint8_t>(std::clamp(jumps, 1, 255));
     p.snapping = snapping;
-    return Start(_position, POSITION, p, duration);
+    return Start(_position, POSITION, p, target, duration);
 }
 
 Tween TweenManager::StartProperty(Component& target, const FloatProperty& property, float to,
@@ -64,7 +66,7 @@ Tween TweenManager::StartProperty(Component& target, const FloatProperty& proper
     p.target = Ref<Component>(target);
     p.property = &property;
     p.to = to;
-    return Start(_property, PROPERTY, p, duration);
+    return Start(_property, PROPERTY, p, target, duration);
 }
 
 Tween TweenManager::Move(Transform& target, const Vec3& position, float duration) {
@@ -106,7 +108,7 @@ Tween TweenManager::Scale(Transform& target, const Vec3& scale, float duration) 
     ScaleTween s;
     s.target = Ref<Transform>(target);
     s.to = scale;
-    return Start(_scale, SCALE, s, duration);
+    return Start(_scale, SCALE, s, target, duration);
 }
 
 Tween TweenManager::PunchScale(Transform& target, const Vec3& amplitude, float duration, int vibrato,
@@ -115,24 +117,45 @@ Tween TweenManager::PunchScale(Transform& target, const Vec3& amplitude, float d
     s.target = Ref<Transform>(target);
     s.to = amplitude;
     s.mode = ScaleMode::Punch;
-    s.vibrato = static_cast<float>(std::max(vibrato, 0));
-    s.elasticity = elasticity;
-    return Start(_scale, SCALE, s, duration);
+    s.punch = PunchShapeOf(vibrato, elasticity);
+    return Start(_scale, SCALE, s, target, duration);
 }
 
 Tween TweenManager::Rotate(Transform& target, const Vec3& eulerDegrees, float duration) {
     RotationTween r;
     r.target = Ref<Transform>(target);
-    r.to = math::FromEuler(eulerDegrees);
-    return Start(_rotation, ROTATION, r, duration);
+    r.to = RotationOf(eulerDegrees);
+    return Start(_rotation, ROTATION, r, target, duration);
 }
 
 Tween TweenManager::LocalRotate(Transform& target, const Vec3& eulerDegrees, float duration) {
     RotationTween r;
     r.target = Ref<Transform>(target);
-    r.to = math::FromEuler(eulerDegrees);
+    r.to = RotationOf(eulerDegrees);
     r.local = true;
-    return Start(_rotation, ROTATION, r, duration);
+    return Start(_rotation, ROTATION, r, target, duration);
+}
+
+// Effects start their rotations again and again toward the same few angles: the last conversion is
+// kept, and angles of the same bits give the same rotation.
+const Quat& TweenManager::RotationOf(const Vec3& eulerDegrees) {
+    if (!_lastEuler.valid || !SameBits(_lastEuler.degrees, eulerDegrees)) {
+        _lastEuler.degrees = eulerDegrees;
+        _lastEuler.rotation = math::FromEuler(eulerDegrees);
+        _lastEuler.valid = true;
+    }
+    return _lastEuler.rotation;
+}
+
+// Punches of one kind share their swing: the last one's terms are kept, as are the last rotation's.
+const PunchShape& TweenManager::PunchShapeOf(int vibrato, float elasticity) {
+    if (!_lastPunch.valid || _lastPunch.vibrato != vibrato || !SameBits(_lastPunch.elasticity, elasticity)) {
+        _lastPunch.vibrato = vibrato;
+        _lastPunch.elasticity = elasticity;
+        _lastPunch.shape = MakePunchShape(static_cast<float>(std::max(vibrato, 0)), elasticity);
+        _lastPunch.valid = true;
+    }
+    return _lastPunch.shape;
 }
 
 Tween TweenManager::Float(float from, float to, float duration) {
@@ -202,7 +225,7 @@ void TweenManager::SetEase(uint32_t index, uint32_t generation, Ease ease) {
     LaneOf(index).Clock().SetEase(slot->lanePos, ease);
 }
 
-void TweenManager::SetCallback(uint32_t index, uint32_t generation, TweenCallback callback) {
+void TweenManager::SetCallback(uint32_t index, uint32_t generation, TweenCallback&& callback) {
     if (IsAlive(index, generation)) _pool.CallbackOf(index) = std::move(callback);
 }
 
@@ -261,7 +284,7 @@ void TweenManager::EndEmptySequences() {
     for (const Pending& p : _newSequences) {
         TweenPool::Slot* slot = _pool.Find(p.index, p.generation);
         if (slot == nullptr || _pool.LinksOf(p.index).last != 0) continue;
-        _finished.push_back({slot->serial, std::move(_pool.CallbackOf(p.index)), 0, 0, 0.0f});
+        _finished.emplace_back(slot->serial, std::move(_pool.CallbackOf(p.index)), 0u, 0u, 0.0f);
         _pool.Release(p.index);
     }
     _newSequences.clear();
@@ -273,8 +296,9 @@ void TweenManager::Scan(TweenLaneBase& lane) {
     clock.ClearNeedsScan();
     const size_t count = clock.Size();
     const size_t advanced = clock.Advanced();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
+    const size_t start = clock.TakeScanStart();
+    size_t kept = start;
+    for (size_t i = start; i < count; ++i) {
         const LaneState state = clock.State(i);
         if (state == LaneState::Dead) {
             clock.Forget(i);
@@ -306,8 +330,9 @@ void TweenManager::EndFinished(uint32_t index, float leftover) {
         sequenceGeneration = _pool.At(sequence).generation;
         _pool.LinksOf(sequence).current = _pool.LinksOf(index).nextSibling;
     }
-    _finished.push_back(
-        {_pool.At(index).serial, std::move(_pool.CallbackOf(index)), sequence, sequenceGeneration, leftover});
+    // Made in place: the callback moves once, not through a temporary.
+    _finished.emplace_back(_pool.At(index).serial, std::move(_pool.CallbackOf(index)), sequence,
+                           sequenceGeneration, leftover);
     _pool.Release(index);
 }
 

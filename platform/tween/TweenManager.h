@@ -100,11 +100,13 @@ private:
         uint32_t generation;
     };
 
-    template <class Payload>
-    Tween Start(TweenLane<Payload>& lane, Lane id, Payload payload, float duration);
+    template <class Payload, class Target>
+    Tween Start(TweenLane<Payload>& lane, Lane id, Payload& payload, Target& target, float duration);
     Tween StartPosition(Transform& target, PositionMode mode, const Vec3& to, float duration, int axis = 0,
                         float power = 0.0f, int jumps = 1, bool snapping = false);
     Tween StartProperty(Component& target, const FloatProperty& property, float to, float duration);
+    const Quat& RotationOf(const Vec3& eulerDegrees);
+    const PunchShape& PunchShapeOf(int vibrato, float elasticity);
 
     void Grow(size_t capacity);
     uint32_t AcquireSlot(TweenSlotKind kind);
@@ -116,7 +118,7 @@ private:
     void Kill(uint32_t index, uint32_t generation, bool complete);
     void KillTween(uint32_t index, bool complete);
     void SetEase(uint32_t index, uint32_t generation, Ease ease);
-    void SetCallback(uint32_t index, uint32_t generation, TweenCallback callback);
+    void SetCallback(uint32_t index, uint32_t generation, TweenCallback&& callback);
     void SetSetter(uint32_t index, uint32_t generation, TweenSetter setter);
     void SetSnapping(uint32_t index, uint32_t generation, bool snapping);
     float DurationOf(uint32_t index, uint32_t generation) const;
@@ -144,6 +146,19 @@ private:
     std::array<TweenLaneBase*, LANE_COUNT> _lanes;
 
     TweenPool _pool;
+    struct EulerRotation {
+        Vec3 degrees{0.0f};
+        Quat rotation = math::Identity();
+        bool valid = false;
+    };
+    EulerRotation _lastEuler;
+    struct PunchTerms {
+        int vibrato = 0;
+        float elasticity = 0.0f;
+        PunchShape shape;
+        bool valid = false;
+    };
+    PunchTerms _lastPunch;
     std::vector<Finished> _finished;
     std::vector<Pending> _newSequences;
     // Scratch for one block of a lane.

@@ -21,7 +21,7 @@ TweenSequence TweenSequence::AppendInterval(float seconds) {
     return *this;
 }
 
-TweenSequence TweenSequence::OnComplete(TweenCallback callback) {
+TweenSequence TweenSequence::OnComplete(TweenCallback&& callback) {
     if (_manager != nullptr) _manager->SetCallback(_index, _generation, std::move(callback));
     return *this;
 }

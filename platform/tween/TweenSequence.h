@@ -24,7 +24,7 @@ public:
     TweenSequence Append(Tween tween);
     // A pause as the last part.
     TweenSequence AppendInterval(float seconds);
-    TweenSequence OnComplete(TweenCallback callback);
+    TweenSequence OnComplete(TweenCallback&& callback);
     // With completion every remaining part jumps to its end in order (their callbacks run), then the
     // sequence's callback runs.
     void Kill(bool complete = false);

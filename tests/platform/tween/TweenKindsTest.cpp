@@ -285,6 +285,33 @@ TEST_F(RotateTest, TakesTheShortWayAndNeverTurnsMoreThan180Degrees) {
     }
 }
 
+TEST_F(RotateTest, EveryStepIsTheSphericalBlendOfItsEndsToTheLastBit) {
+    // The blend's fixed terms are taken once at the start; every step must still be exactly the
+    // full interpolation. Ends nearly alike take the plain blend, ends apart by more than 180° the
+    // other sign, and angles repeat so that rotations made again from the same angles are met.
+    struct Case {
+        Vec3 from, to;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {-121, -160, 203}}, {{0, 0, 0}, {0, 0.01f, 0}},     {{0, 170, 0}, {0, -170, 0}},
+        {{10, 20, 30}, {0, 0, 0}},      {{0, 0, 0}, {-121, -160, 203}}, {{33, -7, 90}, {0, 270, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "to " << c.to.x << "," << c.to.y << "," << c.to.z);
+        camera.SetLocalEulerAngles(c.from);
+        const Quat to = math::FromEuler(c.to);
+        Quat from = camera.LocalRotation();
+        if (glm::dot(from, to) < 0.0f) from = -from;
+        tweens.LocalRotate(camera, c.to, 1).SetEase(Ease::Linear);
+        for (int i = 1; i < 8; ++i) {
+            world.Step(0.125);
+            EXPECT_EQ(camera.LocalRotation(), glm::normalize(glm::slerp(from, to, 0.125f * float(i)))) << i;
+        }
+        world.Step(0.125);
+        EXPECT_EQ(camera.LocalRotation(), glm::normalize(to));
+    }
+}
+
 TEST_F(RotateTest, LocalRotateEndsOnTheLocalAnglesUnderARotatedParent) {
     Transform& hand = Make("hand", {0, 1, 0}, &camera);
     camera.SetEulerAngles({0, 45, 0});

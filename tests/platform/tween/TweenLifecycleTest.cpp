@@ -199,4 +199,41 @@ TEST_F(LifecycleTest, SurvivorsKeepTheirPlacesWhenOthersEnd) {
     }
 }
 
+// A lane is compacted from its lowest entry that ended since the last step: an ending far down the
+// lane, after one near its end, must still be found, be it a finish, a kill, a lost target or a
+// sequence's part taking its turn within a frame.
+TEST_F(LifecycleTest, EndingsBelowAnEarlierOneAreStillFound) {
+    Transform& a = Make("a");
+    Transform& b = Make("b");
+    Transform& gone = Make("gone");
+    Tween longFirst = tweens.MoveX(a, 4, 1).SetEase(Ease::Linear).OnComplete(Count());
+    Tween lost = tweens.MoveX(gone, 4, 1).OnComplete(Count());
+    tweens.CreateSequence()
+        .Append(tweens.MoveY(b, 1, 0.375f).SetEase(Ease::Linear))
+        .Append(tweens.MoveY(b, 2, 0.0625f).SetEase(Ease::Linear))
+        .Append(tweens.MoveY(b, 3, 1).SetEase(Ease::Linear))
+        .OnComplete(Count());
+    Tween shortLast = tweens.MoveX(b, 4, 0.125f).OnComplete(Count());
+
+    world.Step(0.125); // the last entry ends first
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(shortLast.IsAlive());
+    world.Destroy(&gone.GetGameObject());
+    world.Step(0.125);
+    world.Step(0.0625);
+    EXPECT_FALSE(lost.IsAlive()) << "the second entry lost its target";
+    EXPECT_EQ(tweens.ActiveCount(), 5u); // the first entry, the sequence and its three parts
+    longFirst.Kill();                    // the first entry is killed between steps
+    // The sequence's first part ends; the second starts with the time left over, ends in the same
+    // frame, and the third takes over from its start.
+    world.Step(0.125);
+    EXPECT_EQ(b.Position().y, 2.0f);
+    EXPECT_EQ(a.Position().x, 1.25f);
+    EXPECT_EQ(tweens.ActiveCount(), 2u); // the sequence and its third part
+    Run(1, 0.0625f);
+    EXPECT_EQ(b.Position().y, 3.0f);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 } // namespace
