@@ -6,8 +6,9 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"
 
+#include <charconv>
 #include <fmt/format.h>
-#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -19,7 +20,12 @@ void MoneyOnLevelView::OnCreate() {
 
 void MoneyOnLevelView::OnMoneyChanged(int32_t /*value: read again from the store*/) {
     platform::Text& label = *moneyOnLevel_text;
-    label.text = std::to_string(LevelMoney::Get(GetWorld()));
+    // The digits are made on the stack and copied into the label's own buffer, and not at all when
+    // the label shows them already (a reset to a zero it shows).
+    char digits[16];
+    const auto made = std::to_chars(digits, digits + sizeof digits, LevelMoney::Get(GetWorld()));
+    const std::string_view shown(digits, static_cast<size_t>(made.ptr - digits));
+    if (label.text != shown) label.text.assign(shown);
     platform::TweenManager& tweens = GetWorld().Tweens();
     platform::Transform& t = label.GetTransform();
     tweens.Scale(t, platform::Vec3(1.2f), 0.2f)

@@ -8,9 +8,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -40,8 +42,25 @@ void ShowValueScript::OnCreate() {
 void ShowValueScript::Update() {
     value = Truncate(mainSlider->Value());
     donut->SetFillAmount(static_cast<float>(value) * 0.01f);
-    percentageText->text = std::to_string(value) + "%";
-    GetWorld().GetStore().SetInt(VALUE_KEY, value);
+    ShowPercentage();
+    // The value stands still on most frames: a store that has not changed since this wrote it holds
+    // it already, and writing it again would do nothing.
+    platform::Store& store = GetWorld().GetStore();
+    if (_written && _writtenValue == value && _writtenRevision == store.Revision()) return;
+    store.SetInt(VALUE_KEY, value);
+    _written = true;
+    _writtenValue = value;
+    _writtenRevision = store.Revision();
+}
+
+void ShowValueScript::ShowPercentage() {
+    // Made on the stack and copied into the label's own buffer, and not at all when it shows them.
+    char shown[16];
+    auto made = std::to_chars(shown, shown + sizeof shown - 1, value);
+    *made.ptr++ = '%';
+    const std::string_view text(shown, static_cast<size_t>(made.ptr - shown));
+    std::string& label = percentageText->text;
+    if (label != text) label.assign(text);
 }
 
 void ShowValueScript::AddValue() {

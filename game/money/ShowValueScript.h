@@ -34,6 +34,14 @@ public:
 
     // Raises the progress by 10 with an animation.
     void AddValue();
+
+private:
+    void ShowPercentage();
+
+    // What Update last wrote under VALUE_KEY, and the store's revision just after.
+    bool _written = false;
+    int32_t _writtenValue = 0;
+    uint64_t _writtenRevision = 0;
 };
 
 } // namespace game

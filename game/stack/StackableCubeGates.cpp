@@ -12,6 +12,8 @@
 #include "platform/tween/TweenManager.h"
 
 #include <fmt/format.h>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -69,8 +71,17 @@ constexpr GateRule GATE_RULES[] = {
 // The toppings that let a cake take chocolate: the two creams and the cherries that replace them.
 constexpr int CREAM_OR_CHERRY_TOPPINGS[] = {2, 5, 0, 6};
 
-const char* const GATE_TAGS[] = {tags::FLOUR, tags::DOUGH,  tags::CAKE,   tags::CAKE2,    tags::KING_CAKE,
-                                 tags::CREAM, tags::CREAM2, tags::CHERRY, tags::CHOCOLATE};
+// A gate tag with its length worked out once.
+struct GateTag {
+    const char* tag;
+    std::string_view text;
+};
+constexpr GateTag Named(const char* tag) {
+    return {tag, tag};
+}
+constexpr GateTag GATE_TAGS[] = {Named(tags::FLOUR),  Named(tags::DOUGH),     Named(tags::CAKE),
+                                 Named(tags::CAKE2),  Named(tags::KING_CAKE), Named(tags::CREAM),
+                                 Named(tags::CREAM2), Named(tags::CHERRY),    Named(tags::CHOCOLATE)};
 
 const Vec3 GAIN_POPUP_OFFSET{1.6f, 1.4f, -1.0f};
 constexpr float GAIN_POPUP_LIFETIME = 0.3f;
@@ -81,10 +92,13 @@ constexpr float FLOUR_EFFECT_LIFETIME = 4.0f;
 const Vec3 CAKE_EFFECT_EULER{-121.0f, -160.0f, 203.0f};
 constexpr float CAKE_EFFECT_LIFETIME = 3.0f;
 
-bool IsGateTag(const std::string& tag) {
-    for (const char* gateTag : GATE_TAGS)
-        if (tag == gateTag) return true;
-    return false;
+// The gate tag the object's tag is, as the very constant the rules name (so that the rules are then
+// matched by address), or nullptr when it is no gate's: one pass over the texts for each volume.
+const char* GateTagOf(const std::string& tag) {
+    const std::string_view text(tag);
+    for (const GateTag& gate : GATE_TAGS)
+        if (text == gate.text) return gate.tag;
+    return nullptr;
 }
 
 // The slot's object; the slot layout is part of every item template, so a missing child is a
@@ -114,9 +128,9 @@ bool Holds(const GateRule& rule, platform::Transform& item) {
     return false;
 }
 
-const GateRule* FirstRuleFor(const std::string& tag, platform::Transform& item) {
+const GateRule* FirstRuleFor(const char* gateTag, platform::Transform& item) {
     for (const GateRule& rule : GATE_RULES)
-        if (tag == rule.tag && Holds(rule, item)) return &rule;
+        if (rule.tag == gateTag && Holds(rule, item)) return &rule;
     return nullptr;
 }
 
@@ -161,13 +175,14 @@ void LaunchCakeEffect(platform::World& world, platform::GameObject& bowl, platfo
 } // namespace
 
 bool StackableCube::PassIngredientGate(platform::GameObject& gate) {
-    if (!IsGateTag(gate.tag)) return false;
+    const char* gateTag = GateTagOf(gate.tag);
+    if (gateTag == nullptr) return false;
     platform::World& world = GetWorld();
     platform::Transform& item = Component::GetTransform();
-    const GateRule* rule = FirstRuleFor(gate.tag, item);
+    const GateRule* rule = FirstRuleFor(gateTag, item);
     if (rule == nullptr) {
         // Only the dough gate has a row for every other case: its animation goes back to stage 1.
-        if (gate.CompareTag(tags::DOUGH)) DoughBackToStage1(gate);
+        if (gateTag == tags::DOUGH) DoughBackToStage1(gate);
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/store/Store.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -29,45 +30,72 @@ Store::Store() {
     }
 }
 
+size_t Store::RecentSlot(std::string_view key) {
+    // The high bits of a multiplicative hash of the address: keys close together in memory part.
+    const auto at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key.data()));
+    return static_cast<size_t>((at * 0x9E3779B97F4A7C15ull) >> 60) % RECENT_ROOM;
+}
+
+void Store::Remember(std::string_view key, Values::value_type* entry) const {
+    _recent[RecentSlot(key)] = {key.data(), entry};
+}
+
+Store::Values::value_type* Store::Find(std::string_view key) const {
+    // The text at the same place may have changed since (a buffer used again): the key is compared.
+    const Recent& recent = _recent[RecentSlot(key)];
+    if (recent.text == key.data() && recent.entry != nullptr && recent.entry->first == key)
+        return recent.entry;
+    auto it = _values.find(key);
+    if (it == _values.end()) return nullptr;
+    // A node's value is that of the map, which this const lookup leaves as it is.
+    auto* entry = const_cast<Values::value_type*>(&*it);
+    Remember(key, entry);
+    return entry;
+}
+
 bool Store::HasKey(std::string_view key) const {
-    return _values.find(key) != _values.end();
+    return Find(key) != nullptr;
 }
 
 int32_t Store::GetInt(std::string_view key, int32_t defaultValue) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return defaultValue;
-    if (const auto* v = std::get_if<int32_t>(&it->second)) return *v;
-    return defaultValue;
+    const int32_t* v = FindInt(key);
+    return v != nullptr ? *v : defaultValue;
+}
+
+const int32_t* Store::FindInt(std::string_view key) const {
+    const Values::value_type* entry = Find(key);
+    return entry != nullptr ? std::get_if<int32_t>(&entry->second) : nullptr;
 }
 
 std::string Store::GetString(std::string_view key, const std::string& defaultValue) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return defaultValue;
-    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+    const Values::value_type* entry = Find(key);
+    if (entry == nullptr) return defaultValue;
+    if (const auto* v = std::get_if<std::string>(&entry->second)) return *v;
     return defaultValue;
 }
 
 void Store::SetInt(std::string_view key, int32_t value) {
     // Writing the value a key already holds changes nothing durable; skipping it keeps frames that
     // rewrite a key every frame free of work and allocation.
-    auto it = _values.find(key);
-    if (it != _values.end()) {
-        if (const auto* v = std::get_if<int32_t>(&it->second); v != nullptr && *v == value) return;
+    Values::value_type* entry = Find(key);
+    if (entry != nullptr) {
+        if (const auto* v = std::get_if<int32_t>(&entry->second); v != nullptr && *v == value) return;
     }
-    Put(key, ValueView(value));
+    Put(entry, key, ValueView(value));
 }
 
 void Store::SetString(std::string_view key, std::string_view value) {
-    auto it = _values.find(key);
-    if (it != _values.end()) {
-        if (const auto* v = std::get_if<std::string>(&it->second); v != nullptr && *v == value) return;
+    Values::value_type* entry = Find(key);
+    if (entry != nullptr) {
+        if (const auto* v = std::get_if<std::string>(&entry->second); v != nullptr && *v == value) return;
     }
-    Put(key, ValueView(value));
+    Put(entry, key, ValueView(value));
 }
 
 void Store::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
+    ForgetRecent();
     if (_spareValues.size() < SPARE_ROOM) {
         _spareValues.push_back(_values.extract(it));
     } else {
@@ -110,18 +138,17 @@ Node TakeSpare(std::vector<Node>& spares, std::string_view key) {
 }
 } // namespace
 
-void Store::Put(std::string_view key, const ValueView& value) {
-    auto it = _values.find(key);
-    if (it != _values.end()) {
-        Assign(it->second, value);
+void Store::Put(Values::value_type* entry, std::string_view key, const ValueView& value) {
+    if (entry != nullptr) {
+        Assign(entry->second, value);
     } else if (!_spareValues.empty()) {
-        Values::node_type entry = TakeSpare(_spareValues, key);
-        Assign(entry.mapped(), value);
-        _values.insert(std::move(entry));
+        Values::node_type made = TakeSpare(_spareValues, key);
+        Assign(made.mapped(), value);
+        Remember(key, &*_values.insert(std::move(made)).position);
     } else {
         Value made;
         Assign(made, value);
-        _values.emplace(std::string(key), std::move(made));
+        Remember(key, &*_values.emplace(std::string(key), std::move(made)).first);
     }
     ++_revision;
     Pend(key, value);
@@ -136,24 +163,25 @@ void Store::Pend(std::string_view key, const std::optional<ValueView>& value) {
         if (!to) to.emplace();
         Assign(*to, *value);
     };
-    auto it = _pending.find(key);
-    if (it != _pending.end()) {
-        write(it->second);
+    auto at = _pending.lower_bound(key);
+    if (at != _pending.end() && at->first == key) {
+        write(at->second);
         return;
     }
     if (_spare.empty()) {
-        write(_pending.emplace(std::string(key), std::nullopt).first->second);
+        write(_pending.emplace_hint(at, std::string(key), std::nullopt)->second);
         return;
     }
     Changes::node_type entry = TakeSpare(_spare, key);
     write(entry.mapped());
-    _pending.insert(std::move(entry));
+    _pending.insert(at, std::move(entry));
 }
 
 void Store::DeleteAll() {
     for (const auto& [key, value] : _values)
         _pending[key] = std::nullopt;
     _values.clear();
+    ForgetRecent();
     ++_revision;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -24,6 +26,9 @@ public:
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds a string, gives the default.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    // The integer the key holds; nullptr when it is missing or holds a string. It stands until the
+    // next change (Revision).
+    const int32_t* FindInt(std::string_view key) const;
     // A missing key, or one that holds an integer, gives the default.
     std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
     void SetInt(std::string_view key, int32_t value);
@@ -49,6 +54,7 @@ protected:
     // For back ends that load what they hold when they open.
     void Load(Values values) {
         _values = std::move(values);
+        ForgetRecent();
         ++_revision;
     }
 
@@ -56,11 +62,27 @@ private:
     // A value to write, read in place: a text is copied into the buffer of the entry it goes to.
     using ValueView = std::variant<int32_t, std::string_view>;
     static void Assign(Value& to, const ValueView& value);
-    void Put(std::string_view key, const ValueView& value);
+    // The key's entry, nullptr when it is missing.
+    Values::value_type* Find(std::string_view key) const;
+    // Writes into the key's entry, or into a new one when there is none.
+    void Put(Values::value_type* entry, std::string_view key, const ValueView& value);
+    // An entry looked up lately, by where the caller's key text lives. Keys are mostly constants or
+    // members asked for again and again (the wallet, the sound and vibration switches, the money of
+    // the level): finding one here costs a comparison of the key instead of a walk down the tree.
+    struct Recent {
+        const char* text = nullptr;
+        Values::value_type* entry = nullptr;
+    };
+    static constexpr size_t RECENT_ROOM = 16;
+    static size_t RecentSlot(std::string_view key);
+    void Remember(std::string_view key, Values::value_type* entry) const;
+    // Entries leave the map: no remembered one may be used again.
+    void ForgetRecent() { _recent.fill({}); }
     void Pend(std::string_view key, const std::optional<ValueView>& value);
 
     Values _values;
     uint64_t _revision = 0;
+    mutable std::array<Recent, RECENT_ROOM> _recent{};
     Changes _pending;
     // Entries of flushed changes, kept for the next writes: a game that writes the same few keys
     // every few frames allocates nothing for them once they have been written.

@@ -30,6 +30,34 @@ TEST_F(MoneyOnLevel, EveryWriteGoesToTheStoreAndRaisesTheChange) {
     EXPECT_EQ(s.Money(), 0);
 }
 
+// The money keeps what it last read or wrote while the store stands still; whatever else changes
+// the store in between (a delete, a reset, a load, a text under the key) must show in the next
+// read, and a write must leave the store as writing it directly would.
+TEST_F(MoneyOnLevel, ChangesToTheStoreBehindItsBackAreRead) {
+    struct Case {
+        const char* what;
+        void (*change)(Store&);
+        int32_t read;
+    };
+    const Case cases[] = {
+        {"the key set", [](Store& store) { store.SetInt("MoneyOnLevel", 40); }, 40},
+        {"the key deleted", [](Store& store) { store.DeleteKey("MoneyOnLevel"); }, 0},
+        {"everything deleted", [](Store& store) { store.DeleteAll(); }, 0},
+        {"a text under the key", [](Store& store) { store.SetString("MoneyOnLevel", "7"); }, 0},
+    };
+    for (const Case& c : cases) {
+        s.stacker->AddMoneyOnLevel(6);
+        ASSERT_EQ(s.Money(), s.GetStore().GetInt("MoneyOnLevel", -1)) << c.what;
+        c.change(s.GetStore());
+        EXPECT_EQ(s.Money(), c.read) << c.what;
+        // Zero is what a missing key or a text reads as; it is written as a number all the same.
+        s.stacker->AllRemoveMoneyOnLevel();
+        EXPECT_TRUE(s.GetStore().HasKey("MoneyOnLevel")) << c.what;
+        EXPECT_EQ(s.GetStore().GetInt("MoneyOnLevel", -1), 0) << c.what;
+    }
+    EXPECT_EQ(changes.size(), 8u) << "each write raises the change, a write of the same value too";
+}
+
 TEST_F(MoneyOnLevel, TheStackerResetsItWhenCreated) {
     WorldServices services = WorldServices::Quiet();
     services.store = std::make_unique<MemoryStore>();
@@ -73,6 +101,13 @@ TEST_F(MoneyOnLevel, TheLabelShowsPlusUntilTheFirstChangeThenPulses) {
     s.world.AwakePending();
     EXPECT_EQ(label.text, "+4");
     s.stacker->AddMoneyOnLevel(2);
+    EXPECT_EQ(label.text, "6");
+    s.stacker->AddMoneyOnLevel(-26);
+    EXPECT_EQ(label.text, "-20");
+    s.stacker->AddMoneyOnLevel(20);
+    s.stacker->AllRemoveMoneyOnLevel(); // a reset to the zero it shows
+    EXPECT_EQ(label.text, "0");
+    s.stacker->AddMoneyOnLevel(6);
     EXPECT_EQ(label.text, "6");
     s.StepSeconds(0.2, 0.01);
     EXPECT_NEAR(labelObject.GetTransform().LocalScale().x, 1.2f, 1e-3f);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +51,63 @@ TEST(StoreChanges, TheRevisionMovesOnEveryChangeAndOnlyThen) {
         step.apply(store);
         EXPECT_EQ(store.Revision() != before, step.changes) << step.what;
     }
+}
+
+// FindInt tells a key that holds a zero from one that is missing or holds a text, which GetInt's
+// default hides; keys come in before, between and after the ones there.
+TEST(StoreChanges, FindIntSeesOnlyTheIntegersHeld) {
+    RecordingStore store;
+    store.SetInt("m", 0);
+    store.SetString("t", "0");
+    store.SetInt("a", -3);
+    store.SetInt("z", 9);
+    store.SetInt("n", 1);
+    ASSERT_NE(store.FindInt("m"), nullptr);
+    EXPECT_EQ(*store.FindInt("m"), 0);
+    EXPECT_EQ(store.FindInt("t"), nullptr);
+    EXPECT_EQ(store.FindInt("missing"), nullptr);
+    std::vector<std::pair<std::string, int32_t>> held;
+    for (const auto& [key, value] : store.Entries())
+        if (const int32_t* v = store.FindInt(key)) held.emplace_back(key, *v);
+    EXPECT_EQ(held, (std::vector<std::pair<std::string, int32_t>>{{"a", -3}, {"m", 0}, {"n", 1}, {"z", 9}}));
+}
+
+// Lookups remember entries by where the caller's key text lives; a buffer that holds another key
+// since, and entries that left the store (deleted, all deleted, replaced by a load), must never be
+// read through what was remembered.
+TEST(StoreChanges, ReadsFollowTheKeyTextNotWhereItLives) {
+    class LoadingStore final : public Store {
+    public:
+        void LoadFrom(Values values) { Load(std::move(values)); }
+
+    protected:
+        bool Persist(const Changes&) override { return true; }
+    };
+    LoadingStore store;
+    store.SetInt("coins", 1);
+    store.SetInt("gems_", 2);
+    std::string key = "coins";
+    EXPECT_EQ(store.GetInt(key), 1);
+    key = "gems_"; // the same buffer, now another key
+    EXPECT_EQ(store.GetInt(key), 2);
+    store.SetInt(key, 3);
+    EXPECT_EQ(store.GetInt("gems_"), 3);
+    EXPECT_EQ(store.GetInt("coins"), 1);
+
+    store.DeleteKey("gems_");
+    EXPECT_FALSE(store.HasKey(key));
+    EXPECT_EQ(store.GetInt(key, -1), -1);
+    store.SetString(key, "back");
+    EXPECT_EQ(store.GetString("gems_"), "back");
+
+    store.DeleteAll();
+    EXPECT_EQ(store.GetInt("coins", -1), -1);
+    store.SetInt("coins", 4);
+    EXPECT_EQ(store.GetInt("coins"), 4);
+
+    store.LoadFrom({{"coins", Store::Value{5}}});
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_FALSE(store.HasKey(key));
 }
 
 // Each flush hands the back end exactly the writes since the previous one, also when the entries
