@@ -22,6 +22,9 @@ public:
 
     Store();
     virtual ~Store() = default;
+    // Not copied: the entries it remembers point into its own map.
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     bool HasKey(std::string_view key) const;
     // A missing key, or one that holds a string, gives the default.
