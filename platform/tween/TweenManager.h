@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -88,6 +89,11 @@ private:
     enum Lane : uint8_t { VALUE, POSITION, SCALE, ROTATION, PROPERTY, LANE_COUNT };
     // A tween that reached its end in this Tick, waiting for its callback.
     struct Finished {
+        // Made in place in the list (a constructor, for compilers without aggregate emplacing).
+        Finished(uint64_t serial_, TweenCallback&& callback_, uint32_t sequence_,
+                 uint32_t sequenceGeneration_, float leftover_)
+            : serial(serial_), callback(std::move(callback_)), sequence(sequence_),
+              sequenceGeneration(sequenceGeneration_), leftover(leftover_) {}
         uint64_t serial;
         TweenCallback callback;
         uint32_t sequence;
