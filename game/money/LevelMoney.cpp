@@ -12,66 +12,27 @@
 namespace game {
 
 namespace {
-// The world's one change event of the money of the level, and what the store held under the key
-// when it was last read or written: the store stays the one place of the value, but a gate that
-// pays reads it, writes it and has the label read it again, and while the store's revision stands
-// still the key cannot have changed.
+// The world's one change event of the money of the level.
 struct MoneyOnLevelChannel {
     CustomEventSystem::Event<int32_t> changed;
-    const platform::Store* seen = nullptr; // the store read, nullptr before the first read
-    uint64_t revision = 0;
-    bool held = false; // the key holds an integer (not missing, no string)
-    int32_t value = 0;
-
-    bool Knows(const platform::Store& store) const { return seen == &store && revision == store.Revision(); }
-    void Read(const platform::Store& store) {
-        const int32_t* found = store.FindInt(LevelMoney::MONEY_ON_LEVEL_KEY);
-        Keep(store, found != nullptr, found != nullptr ? *found : 0);
-    }
-    void Keep(const platform::Store& store, bool isHeld, int32_t v) {
-        seen = &store;
-        revision = store.Revision();
-        held = isHeld;
-        value = v;
-    }
 };
-
-MoneyOnLevelChannel& Channel(platform::World& world) {
-    return world.Instances().Shared<MoneyOnLevelChannel>();
-}
-
-int32_t ReadMoney(platform::World& world, MoneyOnLevelChannel& channel) {
-    const platform::Store& store = world.GetStore();
-    if (!channel.Knows(store)) channel.Read(store);
-    return channel.value;
-}
-
-void WriteMoney(platform::World& world, MoneyOnLevelChannel& channel, int32_t value) {
-    platform::Store& store = world.GetStore();
-    // Writing the integer the key holds would change nothing; the change is raised all the same.
-    if (!channel.Knows(store) || !channel.held || channel.value != value) {
-        store.SetInt(LevelMoney::MONEY_ON_LEVEL_KEY, value);
-        channel.Keep(store, true, value);
-    }
-    channel.changed.Invoke(value);
-}
 } // namespace
 
 int32_t LevelMoney::Get(platform::World& world) {
-    return ReadMoney(world, Channel(world));
+    return world.GetStore().GetInt(MONEY_ON_LEVEL_KEY, 0);
 }
 
 void LevelMoney::Set(platform::World& world, int32_t value) {
-    WriteMoney(world, Channel(world), value);
+    world.GetStore().SetInt(MONEY_ON_LEVEL_KEY, value);
+    OnValueChange(world).Invoke(value);
 }
 
 void LevelMoney::Add(platform::World& world, int32_t value) {
-    MoneyOnLevelChannel& channel = Channel(world);
-    WriteMoney(world, channel, platform::WrappingAdd(ReadMoney(world, channel), value));
+    Set(world, platform::WrappingAdd(Get(world), value));
 }
 
 CustomEventSystem::Event<int32_t>& LevelMoney::OnValueChange(platform::World& world) {
-    return Channel(world).changed;
+    return world.Instances().Shared<MoneyOnLevelChannel>().changed;
 }
 
 int32_t LevelMoney::Unclaimed(platform::World& world) {

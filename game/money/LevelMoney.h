@@ -11,8 +11,7 @@ class World;
 namespace game {
 
 // The money of the level as data: the value the run earns (kept only in the store, every write
-// raising the change event; what was last read or written is used again while the store's revision
-// says nothing changed) and its way into the wallet. Between the moment the next level is
+// raising the change event) and its way into the wallet. Between the moment the next level is
 // stored and the claim of the win screen, the level's payout waits in the store too, so a game
 // closed on the win screen loses nothing: the next start pays it.
 class LevelMoney final {

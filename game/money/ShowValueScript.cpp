@@ -43,14 +43,7 @@ void ShowValueScript::Update() {
     value = Truncate(mainSlider->Value());
     donut->SetFillAmount(static_cast<float>(value) * 0.01f);
     ShowPercentage();
-    // The value stands still on most frames: a store that has not changed since this wrote it holds
-    // it already, and writing it again would do nothing.
-    platform::Store& store = GetWorld().GetStore();
-    if (_written && _writtenValue == value && _writtenRevision == store.Revision()) return;
-    store.SetInt(VALUE_KEY, value);
-    _written = true;
-    _writtenValue = value;
-    _writtenRevision = store.Revision();
+    GetWorld().GetStore().SetInt(VALUE_KEY, value);
 }
 
 void ShowValueScript::ShowPercentage() {

@@ -37,11 +37,6 @@ public:
 
 private:
     void ShowPercentage();
-
-    // What Update last wrote under VALUE_KEY, and the store's revision just after.
-    bool _written = false;
-    int32_t _writtenValue = 0;
-    uint64_t _writtenRevision = 0;
 };
 
 } // namespace game
