@@ -117,7 +117,7 @@ Tween TweenManager::PunchScale(Transform& target, const Vec3& amplitude, float d
     s.target = Ref<Transform>(target);
     s.to = amplitude;
     s.mode = ScaleMode::Punch;
-    s.punch = PunchShapeOf(vibrato, elasticity);
+    s.punch = MakePunchShape(static_cast<float>(std::max(vibrato, 0)), elasticity);
     return Start(_scale, SCALE, s, target, duration);
 }
 
@@ -145,17 +145,6 @@ const Quat& TweenManager::RotationOf(const Vec3& eulerDegrees) {
         _lastEuler.valid = true;
     }
     return _lastEuler.rotation;
-}
-
-// Punches of one kind share their swing: the last one's terms are kept, as are the last rotation's.
-const PunchShape& TweenManager::PunchShapeOf(int vibrato, float elasticity) {
-    if (!_lastPunch.valid || _lastPunch.vibrato != vibrato || !SameBits(_lastPunch.elasticity, elasticity)) {
-        _lastPunch.vibrato = vibrato;
-        _lastPunch.elasticity = elasticity;
-        _lastPunch.shape = MakePunchShape(static_cast<float>(std::max(vibrato, 0)), elasticity);
-        _lastPunch.valid = true;
-    }
-    return _lastPunch.shape;
 }
 
 Tween TweenManager::Float(float from, float to, float duration) {

@@ -112,7 +112,6 @@ private:
                         float power = 0.0f, int jumps = 1, bool snapping = false);
     Tween StartProperty(Component& target, const FloatProperty& property, float to, float duration);
     const Quat& RotationOf(const Vec3& eulerDegrees);
-    const PunchShape& PunchShapeOf(int vibrato, float elasticity);
 
     void Grow(size_t capacity);
     uint32_t AcquireSlot(TweenSlotKind kind);
@@ -158,13 +157,6 @@ private:
         bool valid = false;
     };
     EulerRotation _lastEuler;
-    struct PunchTerms {
-        int vibrato = 0;
-        float elasticity = 0.0f;
-        PunchShape shape;
-        bool valid = false;
-    };
-    PunchTerms _lastPunch;
     std::vector<Finished> _finished;
     std::vector<Pending> _newSequences;
     // Scratch for one block of a lane.
