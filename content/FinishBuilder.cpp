@@ -161,7 +161,7 @@ GameObject& BuildMoney(SceneParts& parts, GameObject& rail) {
     sign.GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
     sign.GetTransform().SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
     MeshPiece(w, "MoneyBoard", &sign, render::mesh::CUBE, {Paint("money board", colors::SHADE)},
-              {0.0f, -1.05f, 0.05f}, {1.6f, 1.1f, 0.06f});
+              {0.0f, -1.15f, 0.05f}, {1.6f, 1.3f, 0.06f});
     // The money of the level is what the win screen pays: it reads first and in gold. The multiple
     // is a bonus board's figure, shown and not paid, so it stands smaller under a "BONUS" caption.
     display.moneyOnLevel_text = &FlatLabel(w, "MoneyOnLevelText", sign, {160.0f, 56.0f}, 48.0f,
