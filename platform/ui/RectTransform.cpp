@@ -64,8 +64,13 @@ Vec2 RectTransform::AnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
+    const Vec2 reference = AnchorReference();
+    // Placing it where it is would change nothing but the count: the layout need not look again.
+    if (_placed && SameBits(position, _anchoredPosition) && SameBits(reference, _placedReference) &&
+        SameBits(reference + position, _placedLocal) && !LocalWrittenFromOutside())
+        return;
     _anchoredPosition = position;
-    Place(AnchorReference());
+    Place(reference);
     InputsChanged(); // the placement count is read by the layout
 }
 

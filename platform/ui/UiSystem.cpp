@@ -105,6 +105,8 @@ bool Hits(const UiElement& element, Vec2 screenPoint, const Ray* ray, float scen
 UiSystem::UiSystem(World& world) : _world(world) {
     // Room for the largest screen (the shop with its tiles), so that opening it allocates nothing.
     _scratch.reserve(1024);
+    _visited.reserve(1024);
+    _runs.reserve(CANVASES_RESERVED);
     // Every gate's sign is a canvas: room for two levels' signs and the pop-ups beside them.
     _blocks.reserve(CANVASES_RESERVED);
     _freeSlots.reserve(CANVASES_RESERVED);
@@ -418,16 +420,28 @@ void UiSystem::PendCanvasOn(const Transform& transform) {
 }
 
 void UiSystem::CollectVisible(std::vector<UiElement>& out) const {
-    out.clear();
+    _visited.clear();
     uint32_t drawIndex = 0;
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* canvas = ref.Get();
         if (canvas == nullptr || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
-        Visit(canvas->GetGameObject(), *canvas, *canvas, out, drawIndex);
+        Visit(canvas->GetGameObject(), *canvas, *canvas, _visited, drawIndex);
     }
-    // Keys are unique (drawIndex), so an unstable sort gives one order and allocates nothing.
-    std::sort(out.begin(), out.end(),
-              [](const UiElement& a, const UiElement& b) { return a.order < b.order; });
+    // The walk gives the elements in runs that share a sorting canvas, and so all of their order
+    // but the drawIndex, which rises along the walk: the runs do not overlap, and put in order by
+    // their first elements they give the sorted list. A walk holds few runs (one per canvas but
+    // for those that a nested canvas's own sort order splits).
+    _runs.clear();
+    for (uint32_t i = 0; i < _visited.size(); ++i) {
+        if (i == 0 || _visited[i].canvas != _visited[i - 1].canvas) _runs.push_back({i, i});
+        _runs.back().end = i + 1;
+    }
+    std::sort(_runs.begin(), _runs.end(), [this](const Run& a, const Run& b) {
+        return _visited[a.begin].order < _visited[b.begin].order;
+    });
+    out.clear();
+    for (const Run& run : _runs)
+        out.insert(out.end(), _visited.begin() + run.begin, _visited.begin() + run.end);
 }
 
 // ---------------------------------------------------------------- hit testing

@@ -212,7 +212,14 @@ private:
     std::vector<Ref<Canvas>> _canvases;
     std::vector<uint32_t> _canvasSequences; // the sequence of each of _canvases, ascending
     uint32_t _nextSequence = 1;
-    std::vector<UiElement> _scratch;  // reused by every hit test
+    std::vector<UiElement> _scratch; // reused by every hit test
+    // The elements as CollectVisible walks them, and the runs of them that share a sorting canvas.
+    struct Run {
+        uint32_t begin;
+        uint32_t end;
+    };
+    mutable std::vector<UiElement> _visited;
+    mutable std::vector<Run> _runs;
     std::vector<LayoutBlock> _blocks; // by canvas slot
     std::vector<uint32_t> _freeSlots;
     std::vector<uint32_t> _order;       // slots of the root canvases active in the hierarchy
