@@ -562,17 +562,20 @@ size_t AutoplayBot::Choose() {
     return contest.best;
 }
 
-// The pieces that can add to a score, each with the most it adds and the span of x it adds at:
-// an item where the character takes it, a gate anywhere, as if every item that crosses it were
+// The pieces that can add to a score, each with the most it adds and where: an item where the
+// character takes it, a gate outside its clear stretch, as if every item that crosses it were
 // changed.
 void AutoplayBot::ListGains() {
     _gains.clear();
     for (const Near& near : _near) {
         const TrackSight::Piece& piece = *near.piece;
         if (piece.kind == TrackSight::Kind::Item)
-            _gains.push_back({piece.x.x - BODY_HALF, piece.x.y + BODY_HALF, ITEM_VALUE * near.weight});
-        if (piece.kind == TrackSight::Kind::Gate)
-            _gains.push_back({-UNBOUNDED, UNBOUNDED, WithGate(near, static_cast<int>(near.crossings), 0.0f)});
+            _gains.push_back(
+                {piece.x.x - BODY_HALF, piece.x.y + BODY_HALF, 0.0f, 0.0f, ITEM_VALUE * near.weight});
+        if (piece.kind == TrackSight::Kind::Gate) {
+            const float most = WithGate(near, static_cast<int>(near.crossings), 0.0f);
+            _gains.push_back({-UNBOUNDED, UNBOUNDED, near.clearFrom, near.clearTo, most});
+        }
     }
 }
 
@@ -580,14 +583,15 @@ void AutoplayBot::ListGains() {
 //
 // Both bounds sum as Score does, in the pieces' order, from a start no lower and with a step no
 // lower for each piece: a loss left out, a gate's gain at its most, an item's gain where it
-// could be taken. A rounded sum only grows with its terms, so each bound is at least the score.
+// could be taken (for those farther out, a gate's gain anywhere). A rounded sum only grows with its terms, so
+// each bound is at least the score.
 bool AutoplayBot::Consider(size_t candidate, Side side, Contest& contest) const {
     const float x = _candidateX[candidate];
     const float start = -MOVE_COST * std::fabs(x - _playerX);
     float most = start;    // this candidate's
     float farther = start; // of this one and those farther out: the items not behind it
     for (const Gain& gain : _gains) {
-        most = x >= gain.lo && x <= gain.hi ? most + gain.most : most;
+        most = gain.Adds(x) ? most + gain.most : most;
         const bool ahead = side == Side::Right ? x <= gain.hi : x >= gain.lo;
         farther = ahead ? farther + gain.most : farther;
     }

@@ -194,8 +194,10 @@ private:
     float _lineOffset = 0.0f;
     // The pieces that can add to a score, in their order (ListGains).
     struct Gain {
-        float lo, hi; // the candidates' x it can add at
+        float lo, hi;             // the candidates' x it can add at
+        float clearFrom, clearTo; // save those strictly between these
         float most;
+        bool Adds(float x) const { return x >= lo && x <= hi && !(x > clearFrom && x < clearTo); }
     };
     std::vector<Gain> _gains;
     size_t _lastChoice = 0; // the candidate chosen last, the first scored the next time
