@@ -65,6 +65,7 @@ AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
     : _random(seed ^ 0x5eedb07ULL), _profile(profile), _lookahead(LOOKAHEAD), _horizon(HORIZON) {
     _near.reserve(64);
     _gains.reserve(64);
+    _lost.reserve(64);
     _crossings.reserve(1024);
     _candidateX.reserve(CANDIDATE_ROOM);
     for (size_t i = 0; i < _settleBase.size(); ++i)
@@ -418,7 +419,9 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
             if (_stackSize >= STACK_LIMIT) continue;
             const float from = piece.z.x - BODY_HALF, to = piece.z.y + BODY_HALF;
             if (to < playerZ || from > playerZ + _lookahead) continue;
-            _near.push_back({&piece, 1.0f / (1.0f + 0.25f * std::max(0.0f, from - playerZ))});
+            Near near{&piece, 1.0f / (1.0f + 0.25f * std::max(0.0f, from - playerZ))};
+            Weigh(near);
+            _near.push_back(near);
             continue;
         }
         if (_stackSize == 0) continue;
@@ -434,7 +437,33 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
         const float seconds = std::max(0.0f, piece.z.x - ITEM_DEPTH - stackFront) / line.speed;
         Near near{&piece, 1.0f / (1.0f + 0.5f * seconds)};
         ForeseeCrossings(near, line, now);
-        if (near.crossings > 0) _near.push_back(near);
+        if (near.crossings == 0) continue;
+        Weigh(near);
+        _near.push_back(near);
+    }
+}
+
+void AutoplayBot::Weigh(Near& near) const {
+    const TrackSight::Piece& piece = *near.piece;
+    near.kind = piece.kind;
+    switch (piece.kind) {
+    case TrackSight::Kind::Item:
+        near.lo = piece.x.x - BODY_HALF;
+        near.hi = piece.x.y + BODY_HALF;
+        near.gain = ITEM_VALUE * near.weight;
+        break;
+    case TrackSight::Kind::Gate:
+        near.gain = WithGate(near, static_cast<int>(near.crossings), 0.0f);
+        break;
+    case TrackSight::Kind::Hazard:
+    case TrackSight::Kind::Hand:
+        near.cost = HAZARD_COST;
+        near.perItem = ITEM_LOSS;
+        break;
+    case TrackSight::Kind::Sell:
+        near.cost = SELL_COST;
+        near.perItem = ITEM_LOSS * 0.5f;
+        break;
     }
 }
 
@@ -546,9 +575,11 @@ AutoplayBot::Way AutoplayBot::WayOf(size_t candidate) const {
 // past the first whose bound for the rest of its side falls short none on that side can win.
 size_t AutoplayBot::Choose() {
     ListGains();
+    _lost.resize(_near.size());
     const size_t count = _candidateX.size();
     const size_t first = _lastChoice < count ? _lastChoice : 0;
-    Contest contest{first, Score(WayOf(first))};
+    Contest contest{count, -UNBOUNDED}; // none yet
+    Consider(first, Side::Right, contest);
     if (first != 0) Consider(0, Side::Right, contest);
     const auto split = std::lower_bound(_candidateX.begin() + 1, _candidateX.end(), _playerX);
     const size_t right = static_cast<size_t>(split - _candidateX.begin());
@@ -568,24 +599,19 @@ size_t AutoplayBot::Choose() {
 void AutoplayBot::ListGains() {
     _gains.clear();
     for (const Near& near : _near) {
-        const TrackSight::Piece& piece = *near.piece;
-        if (piece.kind == TrackSight::Kind::Item)
-            _gains.push_back(
-                {piece.x.x - BODY_HALF, piece.x.y + BODY_HALF, 0.0f, 0.0f, ITEM_VALUE * near.weight});
-        if (piece.kind == TrackSight::Kind::Gate) {
-            const float most = WithGate(near, static_cast<int>(near.crossings), 0.0f);
-            _gains.push_back({-UNBOUNDED, UNBOUNDED, near.clearFrom, near.clearTo, most});
-        }
+        if (near.kind == TrackSight::Kind::Item) _gains.push_back({near.lo, near.hi, 0.0f, 0.0f, near.gain});
+        if (near.kind == TrackSight::Kind::Gate)
+            _gains.push_back({-UNBOUNDED, UNBOUNDED, near.clearFrom, near.clearTo, near.gain});
     }
 }
 
 // Scores the candidate if it can win. False when neither it nor any farther out on its side can.
 //
-// Both bounds sum as Score does, in the pieces' order, from a start no lower and with a step no
-// lower for each piece: a loss left out, a gate's gain at its most, an item's gain where it
-// could be taken (for those farther out, a gate's gain anywhere). A rounded sum only grows with its terms, so
-// each bound is at least the score.
-bool AutoplayBot::Consider(size_t candidate, Side side, Contest& contest) const {
+// Each bound sums as Score does, in the pieces' order, from a start no lower and with a step no
+// lower for each piece: a loss left out, a gate's gain at its most, an item's gain where it could
+// be taken (for those farther out, a gate's gain anywhere). A rounded sum only grows with its
+// terms, so each bound is at least the score.
+bool AutoplayBot::Consider(size_t candidate, Side side, Contest& contest) {
     const float x = _candidateX[candidate];
     const float start = -MOVE_COST * std::fabs(x - _playerX);
     float most = start;    // this candidate's
@@ -597,7 +623,11 @@ bool AutoplayBot::Consider(size_t candidate, Side side, Contest& contest) const 
     }
     if (farther < contest.bestScore) return false;
     if (!contest.CanWin(candidate, most)) return true;
-    const float score = Score(WayOf(candidate));
+    const Way way = WayOf(candidate);
+    bool whole = true;
+    const float bound = WithLosses(way, whole);
+    if (!contest.CanWin(candidate, bound)) return true;
+    const float score = whole ? bound : Score(way);
     if (contest.CanWin(candidate, score)) {
         contest.bestScore = score;
         contest.best = candidate;
@@ -605,11 +635,45 @@ bool AutoplayBot::Consider(size_t candidate, Side side, Contest& contest) const 
     return true;
 }
 
-// The pieces add up in their order, from the cost of the move.
+// Score's sum with the losses worked out, and kept for Score, but each gate outside its clear
+// stretch at its most: a bound as in Consider, and the score itself when no gate is in the way
+// (whole). The losses mostly show already that a candidate cannot win, and cost less to work out
+// than the count of a gate's crossings.
+float AutoplayBot::WithLosses(const Way& way, bool& whole) {
+    float score = -MOVE_COST * std::fabs(way.x - _playerX);
+    whole = true;
+    for (size_t p = 0; p < _near.size(); ++p) {
+        const Near& near = _near[p];
+        switch (near.kind) {
+        case TrackSight::Kind::Item:
+            score = WithItem(near, way, score);
+            break;
+        case TrackSight::Kind::Gate:
+            if (near.Clear(way.x)) {
+                score = WithGate(near, 0, score);
+            } else {
+                whole = false;
+                score = score + near.gain;
+            }
+            break;
+        case TrackSight::Kind::Hazard:
+        case TrackSight::Kind::Hand:
+        case TrackSight::Kind::Sell:
+            _lost[p] = Lost(near, way);
+            score = WithLoss(near, _lost[p], score);
+            break;
+        }
+    }
+    return score;
+}
+
+// The pieces add up in their order, from the cost of the move; the losses as WithLosses found
+// them for this way.
 float AutoplayBot::Score(const Way& way) const {
     float score = -MOVE_COST * std::fabs(way.x - _playerX);
-    for (const Near& near : _near) {
-        switch (near.piece->kind) {
+    for (size_t p = 0; p < _near.size(); ++p) {
+        const Near& near = _near[p];
+        switch (near.kind) {
         case TrackSight::Kind::Item:
             score = WithItem(near, way, score);
             break;
@@ -618,10 +682,8 @@ float AutoplayBot::Score(const Way& way) const {
             break;
         case TrackSight::Kind::Hazard:
         case TrackSight::Kind::Hand:
-            score = WithLoss(near, way, score, HAZARD_COST, ITEM_LOSS);
-            break;
         case TrackSight::Kind::Sell:
-            score = WithLoss(near, way, score, SELL_COST, ITEM_LOSS * 0.5f);
+            score = WithLoss(near, _lost[p], score);
             break;
         }
     }
@@ -629,10 +691,8 @@ float AutoplayBot::Score(const Way& way) const {
 }
 
 float AutoplayBot::WithItem(const Near& near, const Way& way, float score) {
-    const TrackSight::Piece& piece = *near.piece;
-    const float lo = piece.x.x - BODY_HALF, hi = piece.x.y + BODY_HALF;
-    const bool on = way.x >= lo && way.x <= hi;
-    return on ? score + ITEM_VALUE * near.weight : score;
+    const bool on = way.x >= near.lo && way.x <= near.hi;
+    return on ? score + near.gain : score;
 }
 
 // A gate changes every item that passes it.
@@ -643,12 +703,15 @@ float AutoplayBot::WithGate(const Near& near, int passing, float score) const {
 }
 
 // A hazard, the hand or a sell gate takes the first item it meets and every item after it: a cost
-// for the meeting and one for each item lost. Nothing is lost in the clear stretch.
-float AutoplayBot::WithLoss(const Near& near, const Way& way, float score, float cost, float perItem) const {
-    if (near.Clear(way.x)) return score;
-    const int after = _stackSize - FirstMet(near, way);
-    if (after <= 0) return score;
-    return score - (cost + perItem * static_cast<float>(after)) * near.weight;
+// for the meeting and one for each item lost.
+float AutoplayBot::WithLoss(const Near& near, int lost, float score) {
+    if (lost <= 0) return score;
+    return score - (near.cost + near.perItem * static_cast<float>(lost)) * near.weight;
+}
+
+// Nothing is lost in the clear stretch.
+int AutoplayBot::Lost(const Near& near, const Way& way) const {
+    return near.Clear(way.x) ? 0 : _stackSize - FirstMet(near, way);
 }
 
 // The first stacked item the piece meets (the stack's size when none does): the crossings come in

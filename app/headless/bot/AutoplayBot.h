@@ -63,6 +63,7 @@ private:
     struct Near {
         const TrackSight::Piece* piece;
         float weight;
+        TrackSight::Kind kind = TrackSight::Kind::Item;
         uint32_t firstCrossing = 0; // its entries in _crossings
         uint32_t crossings = 0;
         // Heading for an x strictly between these, no stacked item can meet the piece: every
@@ -70,6 +71,12 @@ private:
         // its span already).
         float clearFrom = 0.0f;
         float clearTo = 0.0f;
+        // What it brings, worked out once for all the ways weighed (Weigh): an item's gain and
+        // the x where the character takes it, a gate's gain when it changes every item that
+        // crosses it, a loss's cost and cost per item.
+        float lo = 0.0f, hi = 0.0f;
+        float gain = 0.0f;
+        float cost = 0.0f, perItem = 0.0f;
         bool Clear(float x) const { return x > clearFrom && x < clearTo; }
     };
     // One stacked item crossing a piece: three moments of the crossing and where the piece spans
@@ -114,6 +121,7 @@ private:
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
                     float farthest, double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
+    void Weigh(Near& near) const;
     static void Widen(Crossing& crossing);
     void FindClearStretch(Near& near, const StackLine& line) const;
     // One candidate's way: where the character steers, where the stack's items head (x plus the
@@ -140,12 +148,14 @@ private:
     };
     // The candidates past the first, from the character's x outward.
     enum class Side { Left, Right };
-    bool Consider(size_t candidate, Side side, Contest& contest) const;
+    bool Consider(size_t candidate, Side side, Contest& contest);
     void ListGains();
+    float WithLosses(const Way& way, bool& whole);
     float Score(const Way& way) const;
     static float WithItem(const Near& near, const Way& way, float score);
     float WithGate(const Near& near, int passing, float score) const;
-    float WithLoss(const Near& near, const Way& way, float score, float cost, float perItem) const;
+    static float WithLoss(const Near& near, int lost, float score);
+    int Lost(const Near& near, const Way& way) const;
     int FirstMet(const Near& near, const Way& way) const;
     int CountMet(const Near& near, const Way& way) const;
     // Where the stacked items are; their looks (what each gate would bring) only when asked.
@@ -200,6 +210,7 @@ private:
         bool Adds(float x) const { return x >= lo && x <= hi && !(x > clearFrom && x < clearTo); }
     };
     std::vector<Gain> _gains;
+    std::vector<int> _lost; // by piece in _near, the items its loss takes on the way weighed last
     size_t _lastChoice = 0; // the candidate chosen last, the first scored the next time
     // Buttons found by name, kept while they live.
     struct KnownButton {
