@@ -100,7 +100,7 @@ void AutoplayBot::Act(World& world, double dt) {
         AtStart(world);
         break;
     case game::GameStatus::playing:
-        Steer(world, static_cast<float>(dt));
+        Steer(world, *manager, static_cast<float>(dt));
         break;
     case game::GameStatus::finish:
         AtFinish(world);
@@ -224,10 +224,9 @@ bool AutoplayBot::Shop(World& world) {
     return false;
 }
 
-void AutoplayBot::ReadStack(World& world) {
+void AutoplayBot::ReadStack(game::Stacker* stacker) {
     _stackSize = 0;
     _looksRead = false;
-    game::Stacker* stacker = game::Stacker::instance(world);
     _stacker = stacker;
     if (stacker == nullptr) return;
     // Read from the holder's matrix: an item's own is stale after every move of the line, and
@@ -305,20 +304,19 @@ void AutoplayBot::ReadLooks() {
         _gateValues[static_cast<size_t>(i)] = GATE_VALUE * static_cast<float>(changed[i]);
 }
 
-void AutoplayBot::Steer(World& world, float dt) {
+void AutoplayBot::Steer(World& world, const game::GameManager& manager, float dt) {
     _doing = "steering";
     game::Stacker* stacker = game::Stacker::instance(world);
-    game::GameManager* manager = game::GameManager::Instance(world);
     if (stacker == nullptr || dt <= 0.0f) return;
-    ReadStack(world);
+    ReadStack(stacker);
     const Vec3 player = stacker->GetTransform().Position();
     Vec2 bounds{-2.0f, 2.0f};
     StackLine line;
-    if (manager->movementData) {
-        bounds = manager->movementData->ClampX;
+    if (manager.movementData) {
+        bounds = manager.movementData->ClampX;
         line.trackLo = bounds.x - ITEM_HALF;
         line.trackHi = bounds.y + ITEM_HALF;
-        line.speed = std::max(1.0f, manager->movementData->MovementSpeed);
+        line.speed = std::max(1.0f, manager.movementData->MovementSpeed);
     }
     if (Transform* target = stacker->FollowTarget().Get()) {
         const Vec3 t = target->Position();

@@ -21,6 +21,7 @@ class World;
 } // namespace platform
 
 namespace game {
+class GameManager;
 class IStackable;
 class Stacker;
 } // namespace game
@@ -97,7 +98,7 @@ private:
     };
 
     void AtStart(platform::World& world);
-    void Steer(platform::World& world, float dt);
+    void Steer(platform::World& world, const game::GameManager& manager, float dt);
     void AtFinish(platform::World& world);
     void AtWin(platform::World& world);
     bool TapNamed(platform::World& world, const char* name);
@@ -159,7 +160,7 @@ private:
     int FirstMet(const Near& near, const Way& way) const;
     int CountMet(const Near& near, const Way& way) const;
     // Where the stacked items are; their looks (what each gate would bring) only when asked.
-    void ReadStack(platform::World& world);
+    void ReadStack(game::Stacker* stacker);
     void ReadLooks();
     static const platform::GameObject* SeenItem(const platform::Ref<game::IStackable>& entry);
     platform::Button* FindButton(platform::World& world, const char* name);
