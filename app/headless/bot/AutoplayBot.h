@@ -59,6 +59,7 @@ public:
     const PlayerProfile& Profile() const { return _profile; }
 
 private:
+    friend class AutoplayBotProbe; // the tests: weighs every candidate in full against the choice
     enum class ShopStep { None, Open, Buy, Select, Close };
     // The pieces that matter this frame, with the stretch of the character's z where they do.
     struct Near {
