@@ -329,7 +329,7 @@ void AutoplayBot::Steer(World& world, const game::GameManager& manager, float dt
     const double now = world.GetTime().time;
     const float farthest = Farthest(player.z, line);
     _sight.Look(world, farthest, ITEM_DEPTH, Passed(player.z));
-    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, farthest, now);
+    GatherNear(_hand ? Seen(player.z, farthest) : _sight.Pieces(), player.z, line, farthest, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
     if (!_near.empty()) {
@@ -364,7 +364,7 @@ void AutoplayBot::Steer(World& world, const game::GameManager& manager, float dt
     _finger.Drag(world, std::clamp(wanted, -INPUT_STEP, INPUT_STEP));
 }
 
-const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
+const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ, float farthest) {
     const std::vector<TrackSight::Piece>& pieces = _sight.Pieces();
     if (_readGathering != _sight.Gatherings() || _misread.size() != pieces.size()) {
         // A new level in sight: which of its pieces this player will misread is drawn once, in
@@ -376,12 +376,16 @@ const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
                 _misread[i] = _hand->DrawMisreading();
         }
     }
-    // Seen right once the stack's front item is close to it.
+    // Seen right once the stack's front item is close to it. Only the pieces GatherNear reads are
+    // brought up to date, from the first ahead to the first past farthest: the others are not
+    // looked at this frame.
     const float front = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
-    _seen = pieces;
-    for (size_t i = 0; i < _seen.size(); ++i) {
-        if (_misread[i] == 0.0f || _seen[i].z.x - front < PlayerHand::CLOSE) continue;
-        _seen[i].x += Vec2(_misread[i]);
+    _seen.resize(pieces.size());
+    for (size_t i = _sight.FirstAhead(); i < pieces.size(); ++i) {
+        _seen[i] = pieces[i];
+        const bool misread = !(_misread[i] == 0.0f || _seen[i].z.x - front < PlayerHand::CLOSE);
+        if (misread) _seen[i].x += Vec2(_misread[i]);
+        if (pieces[i].z.x - ITEM_DEPTH > farthest) break; // as GatherNear stops
     }
     return _seen;
 }

@@ -116,7 +116,8 @@ private:
     };
     // The pieces as this player reads them: the expert reads the track as it is; a misread piece
     // is seen a lane aside until it is close.
-    const std::vector<TrackSight::Piece>& Seen(float playerZ);
+    // farthest: where the pieces that can matter end (Farthest).
+    const std::vector<TrackSight::Piece>& Seen(float playerZ, float farthest);
     float Farthest(float playerZ, const StackLine& line) const;
     float Passed(float playerZ) const;
     // farthest: where the pieces that can matter end (Farthest).
