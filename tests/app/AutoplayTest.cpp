@@ -107,6 +107,69 @@ TEST(AutoplayTest, WithBothCafesWithinReachTheBooksAddUp) {
     EXPECT_TRUE(ledger.Holds()) << ledger.Line();
 }
 
+} // namespace
+
+namespace app {
+
+// Scores every candidate in full, where the bot scores only those whose bound can beat the best.
+class AutoplayBotProbe {
+public:
+    // Before a frame: no weighing seen yet (the bot begins its own by clearing the pieces near).
+    static void Forget(AutoplayBot& bot) { bot._near.clear(); }
+    // After it: whether the bot weighed candidates, and if so the one it chose and the first of
+    // the best when each is scored in full; every bound holds its score.
+    static bool Weighed(AutoplayBot& bot, size_t& chosen, size_t& best) {
+        if (bot._near.empty()) return false;
+        chosen = bot._lastChoice;
+        float bestScore = 0.0f;
+        for (size_t i = 0; i < bot._candidateX.size(); ++i) {
+            const AutoplayBot::Way way = bot.WayOf(i);
+            bool whole = true;
+            const float bound = bot.WithLosses(way, whole);
+            const float score = whole ? bound : bot.Score(way);
+            EXPECT_GE(bound, score) << "candidate " << i;
+            if (i == 0 || score > bestScore) {
+                bestScore = score;
+                best = i;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace app
+
+namespace {
+
+// The bot scores in full only the candidates whose bound can beat the best one so far, starting
+// from the last frame's choice: every player, misreading, late and looking less far or not,
+// chooses as if it had scored them all.
+TEST(AutoplayTest, EveryChoiceIsTheBestOfAllTheCandidatesScoredInFull) {
+    const app::PlayerProfile profiles[] = {app::PlayerProfile::Expert(), app::PlayerProfile::Casual(),
+                                           app::PlayerProfile::Novice()};
+    constexpr size_t LEVELS = 10;
+    for (const app::PlayerProfile& profile : profiles) {
+        SCOPED_TRACE(profile.name);
+        std::unique_ptr<app::GameSession> session = headless::MainSession(7);
+        ASSERT_NE(session, nullptr);
+        app::Autoplay autoplay(*session, 7, profile);
+        int weighed = 0, mismatches = 0;
+        for (size_t frame = 0; autoplay.Progress().Levels().size() < LEVELS && frame < LEVELS * 300 * 60;
+             ++frame) {
+            app::AutoplayBotProbe::Forget(autoplay.Bot());
+            autoplay.Frame(1.0 / 60.0);
+            size_t chosen = 0, best = 0;
+            if (!app::AutoplayBotProbe::Weighed(autoplay.Bot(), chosen, best)) continue;
+            ++weighed;
+            if (chosen != best && mismatches++ < 5)
+                ADD_FAILURE() << "frame " << frame << ": " << chosen << " for " << best;
+        }
+        EXPECT_EQ(autoplay.Progress().Levels().size(), LEVELS) << autoplay.Bot().Doing();
+        EXPECT_GT(weighed, 1000);
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST(AutoplayTest, AFrameTimeOrLimitThatIsNoNumberStopsTheRunAtOnce) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -64,12 +64,10 @@ constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
 AutoplayBot::AutoplayBot(uint64_t seed, const PlayerProfile& profile)
     : _random(seed ^ 0x5eedb07ULL), _profile(profile), _lookahead(LOOKAHEAD), _horizon(HORIZON) {
     _near.reserve(64);
+    _gains.reserve(64);
+    _lost.reserve(64);
     _crossings.reserve(1024);
     _candidateX.reserve(CANDIDATE_ROOM);
-    _candidateScore.reserve(CANDIDATE_ROOM);
-    _candidateTarget.reserve(CANDIDATE_ROOM);
-    _candidateMove.reserve(CANDIDATE_ROOM);
-    _candidateMet.reserve(CANDIDATE_ROOM);
     for (size_t i = 0; i < _settleBase.size(); ++i)
         _settleBase[i] = 0.1f + static_cast<float>(i + 1) / STACK_FOLLOW;
     if (_profile.IsExpert()) return;
@@ -102,7 +100,7 @@ void AutoplayBot::Act(World& world, double dt) {
         AtStart(world);
         break;
     case game::GameStatus::playing:
-        Steer(world, static_cast<float>(dt));
+        Steer(world, *manager, static_cast<float>(dt));
         break;
     case game::GameStatus::finish:
         AtFinish(world);
@@ -226,10 +224,9 @@ bool AutoplayBot::Shop(World& world) {
     return false;
 }
 
-void AutoplayBot::ReadStack(World& world) {
+void AutoplayBot::ReadStack(game::Stacker* stacker) {
     _stackSize = 0;
     _looksRead = false;
-    game::Stacker* stacker = game::Stacker::instance(world);
     _stacker = stacker;
     if (stacker == nullptr) return;
     // Read from the holder's matrix: an item's own is stale after every move of the line, and
@@ -307,20 +304,19 @@ void AutoplayBot::ReadLooks() {
         _gateValues[static_cast<size_t>(i)] = GATE_VALUE * static_cast<float>(changed[i]);
 }
 
-void AutoplayBot::Steer(World& world, float dt) {
+void AutoplayBot::Steer(World& world, const game::GameManager& manager, float dt) {
     _doing = "steering";
     game::Stacker* stacker = game::Stacker::instance(world);
-    game::GameManager* manager = game::GameManager::Instance(world);
     if (stacker == nullptr || dt <= 0.0f) return;
-    ReadStack(world);
+    ReadStack(stacker);
     const Vec3 player = stacker->GetTransform().Position();
     Vec2 bounds{-2.0f, 2.0f};
     StackLine line;
-    if (manager->movementData) {
-        bounds = manager->movementData->ClampX;
+    if (manager.movementData) {
+        bounds = manager.movementData->ClampX;
         line.trackLo = bounds.x - ITEM_HALF;
         line.trackHi = bounds.y + ITEM_HALF;
-        line.speed = std::max(1.0f, manager->movementData->MovementSpeed);
+        line.speed = std::max(1.0f, manager.movementData->MovementSpeed);
     }
     if (Transform* target = stacker->FollowTarget().Get()) {
         const Vec3 t = target->Position();
@@ -333,7 +329,7 @@ void AutoplayBot::Steer(World& world, float dt) {
     const double now = world.GetTime().time;
     const float farthest = Farthest(player.z, line);
     _sight.Look(world, farthest, ITEM_DEPTH, Passed(player.z));
-    GatherNear(_hand ? Seen(player.z) : _sight.Pieces(), player.z, line, farthest, now);
+    GatherNear(_hand ? Seen(player.z, farthest) : _sight.Pieces(), player.z, line, farthest, now);
     // Nothing ahead that matters: hold the line.
     float best = player.x;
     if (!_near.empty()) {
@@ -346,14 +342,10 @@ void AutoplayBot::Steer(World& world, float dt) {
                 _candidateX.push_back(x);
         }
         _candidateX[0] = player.x;
-        ScoreCandidates(player.x, line);
-        float bestScore = _candidateScore[0];
-        for (size_t i = 1; i < _candidateX.size(); ++i) {
-            if (_candidateScore[i] > bestScore) {
-                bestScore = _candidateScore[i];
-                best = _candidateX[i];
-            }
-        }
+        _playerX = player.x;
+        _lineOffset = line.offset;
+        const size_t chosen = Choose();
+        best = _candidateX[chosen];
     }
 
     const Vec2 screen = world.Input().screenSize;
@@ -372,7 +364,7 @@ void AutoplayBot::Steer(World& world, float dt) {
     _finger.Drag(world, std::clamp(wanted, -INPUT_STEP, INPUT_STEP));
 }
 
-const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
+const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ, float farthest) {
     const std::vector<TrackSight::Piece>& pieces = _sight.Pieces();
     if (_readGathering != _sight.Gatherings() || _misread.size() != pieces.size()) {
         // A new level in sight: which of its pieces this player will misread is drawn once, in
@@ -384,12 +376,16 @@ const std::vector<TrackSight::Piece>& AutoplayBot::Seen(float playerZ) {
                 _misread[i] = _hand->DrawMisreading();
         }
     }
-    // Seen right once the stack's front item is close to it.
+    // Seen right once the stack's front item is close to it. Only the pieces GatherNear reads are
+    // brought up to date, from the first ahead to the first past farthest: the others are not
+    // looked at this frame.
     const float front = _stackSize > 0 ? _itemZ[static_cast<size_t>(_stackSize - 1)] : playerZ;
-    _seen = pieces;
-    for (size_t i = 0; i < _seen.size(); ++i) {
-        if (_misread[i] == 0.0f || _seen[i].z.x - front < PlayerHand::CLOSE) continue;
-        _seen[i].x += Vec2(_misread[i]);
+    _seen.resize(pieces.size());
+    for (size_t i = _sight.FirstAhead(); i < pieces.size(); ++i) {
+        _seen[i] = pieces[i];
+        const bool misread = !(_misread[i] == 0.0f || _seen[i].z.x - front < PlayerHand::CLOSE);
+        if (misread) _seen[i].x += Vec2(_misread[i]);
+        if (pieces[i].z.x - ITEM_DEPTH > farthest) break; // as GatherNear stops
     }
     return _seen;
 }
@@ -425,7 +421,9 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
             if (_stackSize >= STACK_LIMIT) continue;
             const float from = piece.z.x - BODY_HALF, to = piece.z.y + BODY_HALF;
             if (to < playerZ || from > playerZ + _lookahead) continue;
-            _near.push_back({&piece, 1.0f / (1.0f + 0.25f * std::max(0.0f, from - playerZ))});
+            Near near{&piece, 1.0f / (1.0f + 0.25f * std::max(0.0f, from - playerZ))};
+            Weigh(near);
+            _near.push_back(near);
             continue;
         }
         if (_stackSize == 0) continue;
@@ -441,7 +439,33 @@ void AutoplayBot::GatherNear(const std::vector<TrackSight::Piece>& pieces, float
         const float seconds = std::max(0.0f, piece.z.x - ITEM_DEPTH - stackFront) / line.speed;
         Near near{&piece, 1.0f / (1.0f + 0.5f * seconds)};
         ForeseeCrossings(near, line, now);
-        if (near.crossings > 0) _near.push_back(near);
+        if (near.crossings == 0) continue;
+        Weigh(near);
+        _near.push_back(near);
+    }
+}
+
+void AutoplayBot::Weigh(Near& near) const {
+    const TrackSight::Piece& piece = *near.piece;
+    near.kind = piece.kind;
+    switch (piece.kind) {
+    case TrackSight::Kind::Item:
+        near.lo = piece.x.x - BODY_HALF;
+        near.hi = piece.x.y + BODY_HALF;
+        near.gain = ITEM_VALUE * near.weight;
+        break;
+    case TrackSight::Kind::Gate:
+        near.gain = WithGate(near, static_cast<int>(near.crossings), 0.0f);
+        break;
+    case TrackSight::Kind::Hazard:
+    case TrackSight::Kind::Hand:
+        near.cost = HAZARD_COST;
+        near.perItem = ITEM_LOSS;
+        break;
+    case TrackSight::Kind::Sell:
+        near.cost = SELL_COST;
+        near.perItem = ITEM_LOSS * 0.5f;
+        break;
     }
 }
 
@@ -518,218 +542,195 @@ void AutoplayBot::FindClearStretch(Near& near, const StackLine& line) const {
 }
 
 // Whether the stacked item of the crossing, heading for target, is inside the piece at any of its
-// moments.
-inline bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
-    // On its way the item is always between where it is and where it heads: a piece clear of that
-    // stretch is never met.
-    const bool left = std::max(c.from, target) < c.testLo;
-    const bool right = std::min(c.from, target) > c.testHi;
-    const bool reaches = Reaches(c, target, move);
-    return !(left | right) & reaches;
-}
-
-// The same for one candidate alone: the moments only when the first test passes.
-bool AutoplayBot::CrossesOne(const Crossing& c, float target, float move) {
+// moments. On its way the item is always between where it is and where it heads: a piece clear of
+// that stretch is never met, and its moments need no working out.
+bool AutoplayBot::Crosses(const Crossing& c, float target, float move) {
     if (std::max(c.from, target) < c.testLo || std::min(c.from, target) > c.testHi) return false;
     return Reaches(c, target, move);
 }
 
-// The moments of Crosses. Every part is worked out whatever the others give, so that a loop over
-// many candidates runs without branches; the answer is the same as testing them one by one.
-inline bool AutoplayBot::Reaches(const Crossing& c, float target, float move) {
+// The moments of Crosses.
+bool AutoplayBot::Reaches(const Crossing& c, float target, float move) {
     const float from = c.from;
     // The line takes up a sideways move item by item: the character first, then each item a
     // little later than the one before.
     const float settle = c.settleBase + move;
-    bool inside = false;
     for (int k = 0; k < 3; ++k) {
         // A moment past the settling takes the whole share: the settling time is never below
         // zero, so the quotient is 1 or more there and the bound makes it whole.
         const float share = std::min(1.0f, c.time[k] / settle);
         const float itemX = from + (target - from) * share;
-        const bool past = itemX >= c.reachLo[k];
-        const bool within = itemX <= c.reachHi[k];
-        inside = inside | (past & within);
+        if (itemX >= c.reachLo[k] && itemX <= c.reachHi[k]) return true;
     }
-    return inside;
+    return false;
 }
 
-// Every candidate's score, piece by piece: each candidate still adds the pieces up in their order,
-// so its score is the same to the bit as one summed candidate by candidate, and the work of a
-// piece stays together.
-void AutoplayBot::ScoreCandidates(float playerX, const StackLine& line) {
+AutoplayBot::Way AutoplayBot::WayOf(size_t candidate) const {
+    const float x = _candidateX[candidate];
+    return {x, x + _lineOffset, std::fabs(x - _playerX) / LATERAL_SPEED};
+}
+
+// The best candidate, the first of equal scores. A candidate is scored in full only when a bound
+// of its score can beat the best one so far. The first scored is the last frame's choice, mostly
+// still the best or near it; the others are weighed outward from the character's x on either
+// side, where the cost of the move only grows and the items left to take only dwindle, so that
+// past the first whose bound for the rest of its side falls short none on that side can win.
+size_t AutoplayBot::Choose() {
+    ListGains();
+    _lost.resize(_near.size());
     const size_t count = _candidateX.size();
-    _candidateScore.resize(count);
-    _candidateTarget.resize(count);
-    _candidateMove.resize(count);
-    _candidateMet.resize(count);
-    const float* xs = _candidateX.data();
-    float* score = _candidateScore.data();
-    float* target = _candidateTarget.data();
-    float* move = _candidateMove.data();
-    const float offset = line.offset;
-    for (size_t i = 0; i < count; ++i) {
-        score[i] = -MOVE_COST * std::fabs(xs[i] - playerX);
-        target[i] = xs[i] + offset;
-        move[i] = std::fabs(xs[i] - playerX) / LATERAL_SPEED;
+    const size_t first = _lastChoice < count ? _lastChoice : 0;
+    Contest contest{count, -UNBOUNDED}; // none yet
+    Consider(first, Side::Right, contest);
+    if (first != 0) Consider(0, Side::Right, contest);
+    const auto split = std::lower_bound(_candidateX.begin() + 1, _candidateX.end(), _playerX);
+    const size_t right = static_cast<size_t>(split - _candidateX.begin());
+    for (size_t i = right; i < count; ++i) {
+        if (i != first && !Consider(i, Side::Right, contest)) break;
     }
-    // The outer candidates, and the outer places their items head for: past the first, the
-    // candidates rise from side to side, and so do the places (adding the offset keeps the order).
-    const size_t second = std::min<size_t>(1, count - 1); // a track too narrow for any has the first alone
-    _candidateLow = std::min(xs[0], xs[second]);
-    _candidateHigh = std::max(xs[0], xs[count - 1]);
-    _targetLow = std::min(target[0], target[second]);
-    _targetHigh = std::max(target[0], target[count - 1]);
+    for (size_t i = right; i-- > 1;) {
+        if (i != first && !Consider(i, Side::Left, contest)) break;
+    }
+    _lastChoice = contest.best;
+    return contest.best;
+}
+
+// The pieces that can add to a score, each with the most it adds and where: an item where the
+// character takes it, a gate outside its clear stretch, as if every item that crosses it were
+// changed.
+void AutoplayBot::ListGains() {
+    _gains.clear();
     for (const Near& near : _near) {
-        const TrackSight::Piece& piece = *near.piece;
-        switch (piece.kind) {
+        if (near.kind == TrackSight::Kind::Item) _gains.push_back({near.lo, near.hi, 0.0f, 0.0f, near.gain});
+        if (near.kind == TrackSight::Kind::Gate)
+            _gains.push_back({-UNBOUNDED, UNBOUNDED, near.clearFrom, near.clearTo, near.gain});
+    }
+}
+
+// Scores the candidate if it can win. False when neither it nor any farther out on its side can.
+//
+// Each bound sums as Score does, in the pieces' order, from a start no lower and with a step no
+// lower for each piece: a loss left out, a gate's gain at its most, an item's gain where it could
+// be taken (for those farther out, a gate's gain anywhere). A rounded sum only grows with its
+// terms, so each bound is at least the score.
+bool AutoplayBot::Consider(size_t candidate, Side side, Contest& contest) {
+    const float x = _candidateX[candidate];
+    const float start = -MOVE_COST * std::fabs(x - _playerX);
+    float most = start;    // this candidate's
+    float farther = start; // of this one and those farther out: the items not behind it
+    for (const Gain& gain : _gains) {
+        most = gain.Adds(x) ? most + gain.most : most;
+        const bool ahead = side == Side::Right ? x <= gain.hi : x >= gain.lo;
+        farther = ahead ? farther + gain.most : farther;
+    }
+    if (farther < contest.bestScore) return false;
+    if (!contest.CanWin(candidate, most)) return true;
+    const Way way = WayOf(candidate);
+    bool whole = true;
+    const float bound = WithLosses(way, whole);
+    if (!contest.CanWin(candidate, bound)) return true;
+    const float score = whole ? bound : Score(way);
+    if (contest.CanWin(candidate, score)) {
+        contest.bestScore = score;
+        contest.best = candidate;
+    }
+    return true;
+}
+
+// Score's sum with the losses worked out, and kept for Score, but each gate outside its clear
+// stretch at its most: a bound as in Consider, and the score itself when no gate is in the way
+// (whole). The losses mostly show already that a candidate cannot win, and cost less to work out
+// than the count of a gate's crossings.
+float AutoplayBot::WithLosses(const Way& way, bool& whole) {
+    float score = -MOVE_COST * std::fabs(way.x - _playerX);
+    whole = true;
+    for (size_t p = 0; p < _near.size(); ++p) {
+        const Near& near = _near[p];
+        switch (near.kind) {
         case TrackSight::Kind::Item:
-            AddItem(near);
+            score = WithItem(near, way, score);
             break;
         case TrackSight::Kind::Gate:
-            AddGate(near);
+            if (near.Clear(way.x)) {
+                score = WithGate(near, 0, score);
+            } else {
+                whole = false;
+                score = score + near.gain;
+            }
             break;
         case TrackSight::Kind::Hazard:
         case TrackSight::Kind::Hand:
-            AddLoss(near, HAZARD_COST, ITEM_LOSS);
-            break;
         case TrackSight::Kind::Sell:
-            AddLoss(near, SELL_COST, ITEM_LOSS * 0.5f);
+            _lost[p] = Lost(near, way);
+            score = WithLoss(near, _lost[p], score);
             break;
         }
     }
+    return score;
 }
 
-void AutoplayBot::AddItem(const Near& near) {
-    const TrackSight::Piece& piece = *near.piece;
-    const float lo = piece.x.x - BODY_HALF, hi = piece.x.y + BODY_HALF;
-    const float gain = ITEM_VALUE * near.weight;
-    const float* x = _candidateX.data();
-    float* score = _candidateScore.data();
-    const size_t count = _candidateX.size();
-    for (size_t i = 0; i < count; ++i) {
-        const float gained = score[i] + gain;
-        const bool on = (x[i] >= lo) & (x[i] <= hi);
-        score[i] = on ? gained : score[i];
-    }
-}
-
-// By candidate, which stacked items meet the piece: with firstOnly the first of them in stack
-// order (the stack's size when none does), else how many.
-void AutoplayBot::MeetCandidates(const Near& near, bool firstOnly) {
-    const size_t count = _candidateX.size();
-    const float* target = _candidateTarget.data();
-    int* met = _candidateMet.data();
-    const int none = firstOnly ? _stackSize : 0;
-    std::fill(_candidateMet.begin(), _candidateMet.end(), none);
-    // Every candidate inside the piece's clear stretch: no item can meet it.
-    if (near.Clear(_candidateLow) && near.Clear(_candidateHigh)) return;
-    // With firstOnly, past the first the candidates still unmet lie in [unmetFrom, unmetTo): a
-    // candidate met stays met, so these only close in over the crossings.
-    size_t unmetFrom = 1, unmetTo = count;
-    for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
-        if (firstOnly) {
-            while (unmetFrom < unmetTo && met[unmetFrom] != none)
-                ++unmetFrom;
-            while (unmetTo > unmetFrom && met[unmetTo - 1] != none)
-                --unmetTo;
-            if (unmetFrom == unmetTo && met[0] != none) return; // every candidate is met
-        }
-        const Crossing c = _crossings[k]; // a copy the loops below cannot write over
-        // An item inside the piece already is inside it at the first moment whatever its target:
-        // the test of Crosses passes for every candidate.
-        if (c.time[0] == 0.0f && c.from >= c.reachLo[0] && c.from <= c.reachHi[0]) {
-            if (!firstOnly) {
-                for (size_t i = 0; i < count; ++i)
-                    ++met[i];
-                continue;
-            }
-            for (size_t i = 0; i < count; ++i)
-                met[i] = std::min(met[i], c.item);
-            return;
-        }
-        // Every candidate's way clear of the crossing: the test of Crosses fails for all.
-        if (std::max(c.from, _targetHigh) < c.testLo || std::min(c.from, _targetLow) > c.testHi) continue;
-        // Past the first, the candidates head for places in order. An item left of the span fails
-        // the first test of Crosses for every target left of the span's low end, and passes it
-        // for every other; one right of the span the same on the other side; one inside passes it
-        // for all. Only the candidates that pass it are weighed, by the moments alone.
-        size_t from = 1, to = count;
-        if (c.from < c.testLo) {
-            from = static_cast<size_t>(std::lower_bound(target + 1, target + count, c.testLo) - target);
-        } else if (c.from > c.testHi) {
-            to = static_cast<size_t>(std::upper_bound(target + 1, target + count, c.testHi) - target);
-        }
-        if (firstOnly) {
-            // The crossings come in stack order: a candidate met already keeps its first item.
-            from = std::max(from, unmetFrom);
-            to = std::min(to, unmetTo);
-            while (from < to && met[from] != none)
-                ++from;
-            while (to > from && met[to - 1] != none)
-                --to;
-            if (met[0] == none && CrossesOne(c, target[0], _candidateMove[0])) met[0] = c.item;
-            if (from < to) MeetFirst(c, from, to);
-        } else {
-            met[0] += CrossesOne(c, target[0], _candidateMove[0]) ? 1 : 0;
-            if (from < to) CountMeetings(c, from, to);
+// The pieces add up in their order, from the cost of the move; the losses as WithLosses found
+// them for this way.
+float AutoplayBot::Score(const Way& way) const {
+    float score = -MOVE_COST * std::fabs(way.x - _playerX);
+    for (size_t p = 0; p < _near.size(); ++p) {
+        const Near& near = _near[p];
+        switch (near.kind) {
+        case TrackSight::Kind::Item:
+            score = WithItem(near, way, score);
+            break;
+        case TrackSight::Kind::Gate:
+            score = WithGate(near, near.Clear(way.x) ? 0 : CountMet(near, way), score);
+            break;
+        case TrackSight::Kind::Hazard:
+        case TrackSight::Kind::Hand:
+        case TrackSight::Kind::Sell:
+            score = WithLoss(near, _lost[p], score);
+            break;
         }
     }
+    return score;
 }
 
-void AutoplayBot::MeetFirst(const Crossing& c, size_t from, size_t to) {
-    const float* target = _candidateTarget.data();
-    const float* move = _candidateMove.data();
-    int* met = _candidateMet.data();
-    const int item = c.item; // the writes to met cannot change it
-    for (size_t i = from; i < to; ++i) {
-        const bool meets = Reaches(c, target[i], move[i]);
-        met[i] = meets ? std::min(met[i], item) : met[i];
-    }
-}
-
-void AutoplayBot::CountMeetings(const Crossing& c, size_t from, size_t to) {
-    const float* target = _candidateTarget.data();
-    const float* move = _candidateMove.data();
-    int* met = _candidateMet.data();
-    for (size_t i = from; i < to; ++i)
-        met[i] += Reaches(c, target[i], move[i]) ? 1 : 0;
+float AutoplayBot::WithItem(const Near& near, const Way& way, float score) {
+    const bool on = way.x >= near.lo && way.x <= near.hi;
+    return on ? score + near.gain : score;
 }
 
 // A gate changes every item that passes it.
-void AutoplayBot::AddGate(const Near& near) {
-    MeetCandidates(near, false);
-    const Near piece = near; // a copy the scores cannot write over
-    const float value = _gateValues[static_cast<size_t>(piece.piece->gate)];
+float AutoplayBot::WithGate(const Near& near, int passing, float score) const {
+    const float value = _gateValues[static_cast<size_t>(near.piece->gate)];
     const float items = static_cast<float>(_stackSize);
-    const float* x = _candidateX.data();
-    const int* met = _candidateMet.data();
-    float* score = _candidateScore.data();
-    const size_t count = _candidateX.size();
-    for (size_t i = 0; i < count; ++i) {
-        const int meeting = met[i];
-        const int passing = piece.Clear(x[i]) ? 0 : meeting;
-        score[i] += value * static_cast<float>(passing) / items * piece.weight;
-    }
+    return score + value * static_cast<float>(passing) / items * near.weight;
 }
 
 // A hazard, the hand or a sell gate takes the first item it meets and every item after it: a cost
 // for the meeting and one for each item lost.
-void AutoplayBot::AddLoss(const Near& near, float cost, float perItem) {
-    MeetCandidates(near, true);
-    const Near piece = near; // a copy the scores cannot write over
-    const int items = _stackSize;
-    const float* x = _candidateX.data();
-    const int* met = _candidateMet.data();
-    float* score = _candidateScore.data();
-    const size_t count = _candidateX.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Nothing lost in the clear stretch.
-        const int after = items - met[i];
-        const float lost = piece.Clear(x[i]) ? 0.0f : static_cast<float>(after);
-        const float lessened = score[i] - (cost + perItem * lost) * piece.weight;
-        score[i] = lost > 0.0f ? lessened : score[i];
+float AutoplayBot::WithLoss(const Near& near, int lost, float score) {
+    if (lost <= 0) return score;
+    return score - (near.cost + near.perItem * static_cast<float>(lost)) * near.weight;
+}
+
+// Nothing is lost in the clear stretch.
+int AutoplayBot::Lost(const Near& near, const Way& way) const {
+    return near.Clear(way.x) ? 0 : _stackSize - FirstMet(near, way);
+}
+
+// The first stacked item the piece meets (the stack's size when none does): the crossings come in
+// stack order.
+int AutoplayBot::FirstMet(const Near& near, const Way& way) const {
+    for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k) {
+        const Crossing& c = _crossings[k];
+        if (Crosses(c, way.target, way.move)) return c.item;
     }
+    return _stackSize;
+}
+
+int AutoplayBot::CountMet(const Near& near, const Way& way) const {
+    int met = 0;
+    for (uint32_t k = near.firstCrossing; k < near.firstCrossing + near.crossings; ++k)
+        met += Crosses(_crossings[k], way.target, way.move) ? 1 : 0;
+    return met;
 }
 
 } // namespace app

@@ -21,6 +21,7 @@ class World;
 } // namespace platform
 
 namespace game {
+class GameManager;
 class IStackable;
 class Stacker;
 } // namespace game
@@ -58,11 +59,13 @@ public:
     const PlayerProfile& Profile() const { return _profile; }
 
 private:
+    friend class AutoplayBotProbe; // the tests: weighs every candidate in full against the choice
     enum class ShopStep { None, Open, Buy, Select, Close };
     // The pieces that matter this frame, with the stretch of the character's z where they do.
     struct Near {
         const TrackSight::Piece* piece;
         float weight;
+        TrackSight::Kind kind = TrackSight::Kind::Item;
         uint32_t firstCrossing = 0; // its entries in _crossings
         uint32_t crossings = 0;
         // Heading for an x strictly between these, no stacked item can meet the piece: every
@@ -70,11 +73,13 @@ private:
         // its span already).
         float clearFrom = 0.0f;
         float clearTo = 0.0f;
-        bool Clear(float x) const {
-            const bool above = x > clearFrom;
-            const bool below = x < clearTo;
-            return above & below; // both worked out: loops over candidates stay free of branches
-        }
+        // What it brings, worked out once for all the ways weighed (Weigh): an item's gain and
+        // the x where the character takes it, a gate's gain when it changes every item that
+        // crosses it, a loss's cost and cost per item.
+        float lo = 0.0f, hi = 0.0f;
+        float gain = 0.0f;
+        float cost = 0.0f, perItem = 0.0f;
+        bool Clear(float x) const { return x > clearFrom && x < clearTo; }
     };
     // One stacked item crossing a piece: three moments of the crossing and where the piece spans
     // then (a mover as foreseen from its swing).
@@ -94,7 +99,7 @@ private:
     };
 
     void AtStart(platform::World& world);
-    void Steer(platform::World& world, float dt);
+    void Steer(platform::World& world, const game::GameManager& manager, float dt);
     void AtFinish(platform::World& world);
     void AtWin(platform::World& world);
     bool TapNamed(platform::World& world, const char* name);
@@ -111,31 +116,53 @@ private:
     };
     // The pieces as this player reads them: the expert reads the track as it is; a misread piece
     // is seen a lane aside until it is close.
-    const std::vector<TrackSight::Piece>& Seen(float playerZ);
+    // farthest: where the pieces that can matter end (Farthest).
+    const std::vector<TrackSight::Piece>& Seen(float playerZ, float farthest);
     float Farthest(float playerZ, const StackLine& line) const;
     float Passed(float playerZ) const;
     // farthest: where the pieces that can matter end (Farthest).
     void GatherNear(const std::vector<TrackSight::Piece>& pieces, float playerZ, const StackLine& line,
                     float farthest, double now);
     void ForeseeCrossings(Near& near, const StackLine& line, double now);
+    void Weigh(Near& near) const;
     static void Widen(Crossing& crossing);
     void FindClearStretch(Near& near, const StackLine& line) const;
-    // target: where the item heads (x plus the line's offset); move: the settling time the
-    // character's own sideways move adds.
+    // One candidate's way: where the character steers, where the stack's items head (x plus the
+    // line's offset) and the settling time the character's own sideways move adds.
+    struct Way {
+        float x;
+        float target;
+        float move;
+    };
+    Way WayOf(size_t candidate) const;
     static bool Crosses(const Crossing& crossing, float target, float move);
     static bool Reaches(const Crossing& crossing, float target, float move);
-    static bool CrossesOne(const Crossing& crossing, float target, float move);
-    void ScoreCandidates(float playerX, const StackLine& line);
-    void AddItem(const Near& near);
-    void AddGate(const Near& near);
-    void AddLoss(const Near& near, float cost, float perItem);
-    void MeetCandidates(const Near& near, bool firstOnly);
-    // For the candidates [from, to), whose ways all pass the first test of Crosses: the first
-    // item met, or one more item that passes.
-    void MeetFirst(const Crossing& crossing, size_t from, size_t to);
-    void CountMeetings(const Crossing& crossing, size_t from, size_t to);
+    // The index of the candidate to steer for.
+    size_t Choose();
+    // The best candidate so far and its score.
+    struct Contest {
+        size_t best;
+        float bestScore;
+        // Whether a candidate whose score is at most this can still win: of equal scores the
+        // first wins.
+        bool CanWin(size_t candidate, float most) const {
+            return most > bestScore || (most == bestScore && candidate < best);
+        }
+    };
+    // The candidates past the first, from the character's x outward.
+    enum class Side { Left, Right };
+    bool Consider(size_t candidate, Side side, Contest& contest);
+    void ListGains();
+    float WithLosses(const Way& way, bool& whole);
+    float Score(const Way& way) const;
+    static float WithItem(const Near& near, const Way& way, float score);
+    float WithGate(const Near& near, int passing, float score) const;
+    static float WithLoss(const Near& near, int lost, float score);
+    int Lost(const Near& near, const Way& way) const;
+    int FirstMet(const Near& near, const Way& way) const;
+    int CountMet(const Near& near, const Way& way) const;
     // Where the stacked items are; their looks (what each gate would bring) only when asked.
-    void ReadStack(platform::World& world);
+    void ReadStack(game::Stacker* stacker);
     void ReadLooks();
     static const platform::GameObject* SeenItem(const platform::Ref<game::IStackable>& entry);
     platform::Button* FindButton(platform::World& world, const char* name);
@@ -172,17 +199,22 @@ private:
     // By place in the stack, the part of the line's settling time owed to it.
     std::array<float, MAX_SEEN_ITEMS> _settleBase{};
     std::vector<Near> _near;
-    // The sideways places weighed this frame and their scores.
+    // The sideways places weighed this frame: the character's x, then the track from side to side.
     std::vector<float> _candidateX;
     platform::Vec2 _gridBounds{0.0f}; // the track's bounds the places after the first were laid out for
-    std::vector<float> _candidateScore;
-    // By candidate, what every piece reads: where the items head and the settling time the move
-    // adds; and what MeetCandidates found for the piece in hand.
-    std::vector<float> _candidateTarget;
-    std::vector<float> _candidateMove;
-    std::vector<int> _candidateMet;
-    float _candidateLow = 0.0f, _candidateHigh = 0.0f;
-    float _targetLow = 0.0f, _targetHigh = 0.0f;
+    // The frame's character x and the line's offset, for the ways of the candidates.
+    float _playerX = 0.0f;
+    float _lineOffset = 0.0f;
+    // The pieces that can add to a score, in their order (ListGains).
+    struct Gain {
+        float lo, hi;             // the candidates' x it can add at
+        float clearFrom, clearTo; // save those strictly between these
+        float most;
+        bool Adds(float x) const { return x >= lo && x <= hi && !(x > clearFrom && x < clearTo); }
+    };
+    std::vector<Gain> _gains;
+    std::vector<int> _lost; // by piece in _near, the items its loss takes on the way weighed last
+    size_t _lastChoice = 0; // the candidate chosen last, the first scored the next time
     // Buttons found by name, kept while they live.
     struct KnownButton {
         std::string name;
