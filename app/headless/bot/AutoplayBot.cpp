@@ -637,11 +637,13 @@ bool AutoplayBot::Consider(size_t candidate, Side side, Contest& contest) {
     return true;
 }
 
-// Score's sum with the losses worked out, and kept for Score, but each gate outside its clear
-// stretch at its most: a bound as in Consider, and the score itself when no gate is in the way
-// (whole). The losses mostly show already that a candidate cannot win, and cost less to work out
-// than the count of a gate's crossings.
-float AutoplayBot::WithLosses(const Way& way, bool& whole) {
+// The pieces add up in their order, from the cost of the move, in one sum for both passes over a
+// way, so that the bound and the score cannot come to add in different orders. Weighing (the first
+// pass) works the losses out and keeps them, and takes each gate outside its clear stretch at its
+// most: a bound as in Consider, and the score itself when no gate is in the way (whole). The losses
+// mostly show already that a candidate cannot win, and cost less to work out than the count of a
+// gate's crossings. Scoring (the second pass) counts those crossings and reads the kept losses.
+float AutoplayBot::Sum(const Way& way, bool weighing, bool& whole) {
     float score = -MOVE_COST * std::fabs(way.x - _playerX);
     whole = true;
     for (size_t p = 0; p < _near.size(); ++p) {
@@ -653,38 +655,17 @@ float AutoplayBot::WithLosses(const Way& way, bool& whole) {
         case TrackSight::Kind::Gate:
             if (near.Clear(way.x)) {
                 score = WithGate(near, 0, score);
-            } else {
+            } else if (weighing) {
                 whole = false;
                 score = score + near.gain;
+            } else {
+                score = WithGate(near, CountMet(near, way), score);
             }
             break;
         case TrackSight::Kind::Hazard:
         case TrackSight::Kind::Hand:
         case TrackSight::Kind::Sell:
-            _lost[p] = Lost(near, way);
-            score = WithLoss(near, _lost[p], score);
-            break;
-        }
-    }
-    return score;
-}
-
-// The pieces add up in their order, from the cost of the move; the losses as WithLosses found
-// them for this way.
-float AutoplayBot::Score(const Way& way) const {
-    float score = -MOVE_COST * std::fabs(way.x - _playerX);
-    for (size_t p = 0; p < _near.size(); ++p) {
-        const Near& near = _near[p];
-        switch (near.kind) {
-        case TrackSight::Kind::Item:
-            score = WithItem(near, way, score);
-            break;
-        case TrackSight::Kind::Gate:
-            score = WithGate(near, near.Clear(way.x) ? 0 : CountMet(near, way), score);
-            break;
-        case TrackSight::Kind::Hazard:
-        case TrackSight::Kind::Hand:
-        case TrackSight::Kind::Sell:
+            if (weighing) _lost[p] = Lost(near, way);
             score = WithLoss(near, _lost[p], score);
             break;
         }

@@ -153,8 +153,13 @@ private:
     enum class Side { Left, Right };
     bool Consider(size_t candidate, Side side, Contest& contest);
     void ListGains();
-    float WithLosses(const Way& way, bool& whole);
-    float Score(const Way& way) const;
+    float Sum(const Way& way, bool weighing, bool& whole);
+    // Sum's two passes: the bound with the losses worked out, and the score.
+    float WithLosses(const Way& way, bool& whole) { return Sum(way, true, whole); }
+    float Score(const Way& way) {
+        bool whole = true;
+        return Sum(way, false, whole);
+    }
     static float WithItem(const Near& near, const Way& way, float score);
     float WithGate(const Near& near, int passing, float score) const;
     static float WithLoss(const Near& near, int lost, float score);
